@@ -616,6 +616,94 @@ std::string nfkc(std::string_view text)
     return toUtf8(normalized(nfkcNormalizer(), toUnicode(text)));
 }
 
+// --- the reading fold ---------------------------------------------------------
+
+bool isApostropheLike(char32_t codePoint)
+{
+    switch (codePoint) {
+    case U'\'':     // apostrophe
+    case U'`':      // grave accent
+    case U'\u00B4': // acute accent
+    case U'\u02B9': // modifier letter prime
+    case U'\u02BB': // modifier letter turned comma
+    case U'\u02BC': // modifier letter apostrophe
+    case U'\u02BD': // modifier letter reversed comma
+    case U'\u02C8': // modifier letter vertical line
+    case U'\u02CA': // modifier letter acute accent
+    case U'\u02CB': // modifier letter grave accent
+    case U'\u055A': // Armenian apostrophe
+    case U'\u05F3': // Hebrew punctuation geresh
+    case U'\u1FBD': // Greek koronis
+    case U'\u1FBF': // Greek psili
+    case U'\u1FEF': // Greek varia
+    case U'\u1FFD': // Greek oxia
+    case U'\u2018': // left single quotation mark
+    case U'\u2019': // right single quotation mark
+    case U'\u201B': // single high-reversed-9 quotation mark
+    case U'\u2032': // prime
+    case U'\u2035': // reversed prime
+    case U'\uA78B': // Latin capital letter saltillo
+    case U'\uA78C': // Latin small letter saltillo
+    case U'\uFF07': // fullwidth apostrophe
+    case U'\uFF40': // fullwidth grave accent
+        return true;
+    default: return false;
+    }
+}
+
+bool isDashLike(char32_t codePoint)
+{
+    switch (codePoint) {
+    case U'\u00AD': // soft hyphen
+    case U'\u2043': // hyphen bullet
+    case U'\u207B': // superscript minus
+    case U'\u208B': // subscript minus
+    case U'\u2212': // minus sign
+    case U'\u2796': // heavy minus sign
+        return true;
+    default: return u_charType(static_cast<UChar32>(codePoint)) == U_DASH_PUNCTUATION;
+    }
+}
+
+void appendReadingFolded(char32_t codePoint, std::u32string& out)
+{
+    const auto alike = [](char32_t c) { return isApostropheLike(c) ? U'\'' : isDashLike(c) ? U'-' : c; };
+    if (codePoint < 0x80) {
+        const char32_t c = alike(codePoint);
+        out.push_back(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
+        return;
+    }
+    // Before the fold, which reads an acute accent as a space and a mark.
+    if (isApostropheLike(codePoint) || isDashLike(codePoint)) {
+        out.push_back(alike(codePoint));
+        return;
+    }
+    const auto c = static_cast<UChar32>(codePoint);
+    if (nfkcNormalizer().isInert(c) && !u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_CASEFOLDED)) {
+        out.push_back(codePoint);
+        return;
+    }
+    icu::UnicodeString folded = normalized(nfkcNormalizer(), icu::UnicodeString(c));
+    folded.foldCase();
+    // A case-folded form may itself have a compatibility form to fold to.
+    folded = normalized(nfkcNormalizer(), folded);
+    for (int32_t index = 0; index < folded.length();) {
+        const UChar32 part = folded.char32At(index);
+        out.push_back(alike(static_cast<char32_t>(part)));
+        index += U16_LENGTH(part);
+    }
+}
+
+std::string readingFolded(std::string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    for (int32_t index = 0; index < static_cast<int32_t>(text.size());) {
+        appendReadingFolded(static_cast<char32_t>(nextCodePoint(text, index)), out);
+    }
+    return fromCodePoints(out);
+}
+
 // --- lines and byte-wise helpers -------------------------------------------------
 
 std::vector<std::string> lines(std::string_view text)

@@ -103,6 +103,22 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 std::string nfc(std::string_view text);
 std::string nfkc(std::string_view text);
 
+/// One character as the rules that read words in a text see it, appended to
+/// `out`: folded for compatibility (NFKC: fullwidth "ｎｏｔ" is "not", "ﬁ" is
+/// "fi") and case (full folding: "NOT" is "not", "ß" is "ss"), with every
+/// apostrophe-like character ("'", "’", "‘", "‛", "ʼ", "´", "`", "′", "＇", …)
+/// read as "'" and every dash-like one (a dash punctuation such as "‐", "‑",
+/// "‒", "–", "—", "―", "﹘", "﹣", "－", a minus sign "−", a soft hyphen) as
+/// "-". A character may give several ("ﬁ"); each character is folded on its
+/// own, so a reader that steps through a text by its characters knows which
+/// one each folded character came from.
+void appendReadingFolded(char32_t codePoint, std::u32string& out);
+/// Whether a character reads as an apostrophe, or as a dash, under appendReadingFolded.
+bool isApostropheLike(char32_t codePoint);
+bool isDashLike(char32_t codePoint);
+/// The whole text so folded, character by character (invalid bytes read as U+FFFD).
+std::string readingFolded(std::string_view text);
+
 /// Splits at every line break character: U+000A to U+000D, U+0085, U+2028, U+2029.
 /// Each ends a line on its own, so "a\r\nb" gives {"a", "", "b"}; callers that
 /// read Windows line ends skip or trim the empty lines.

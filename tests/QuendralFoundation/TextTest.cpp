@@ -271,6 +271,29 @@ TEST_F(TextTest, FoldingAndNormalization)
     EXPECT_EQ(text::nfkc("ﬁ²"), "fi2");
 }
 
+TEST_F(TextTest, TheReadingFoldMakesLookAlikesAndEveryApostropheAndDashAlike)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"NOT New", "not new"},
+        {"\uFF4E\uFF4F\uFF54 \uFF2E\uFF25\uFF37", "not new"}, // fullwidth
+        {"\uFB01ne Stra\u00DFe \u24B6", "fine strasse a"},    // ligature, sharp s, circled letter
+        {"isn't isn\u2019t isn\u2018t isn\u201Bt isn\u02BCt isn\u00B4t isn`t isn\u2032t isn\uFF07t isn\uFF40t",
+         "isn't isn't isn't isn't isn't isn't isn't isn't isn't isn't"},
+        {"a-b a\u2010b a\u2011b a\u2012b a\u2013b a\u2014b a\u2015b a\u2212b a\uFE58b a\uFE63b a\uFF0Db a\u00ADb",
+         "a-b a-b a-b a-b a-b a-b a-b a-b a-b a-b a-b a-b"},
+        {"caf\u00E9 \u00BD", "caf\u00E9 1\u20442"},
+        {"", ""},
+        {std::string("a\xFF"
+                     "b"),
+         "a\uFFFDb"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(text::readingFolded(input), expected) << input;
+    EXPECT_TRUE(text::isApostropheLike(U'\u02BC'));
+    EXPECT_FALSE(text::isApostropheLike(U'"'));
+    EXPECT_TRUE(text::isDashLike(U'\u2E3A'));
+    EXPECT_FALSE(text::isDashLike(U'_'));
+}
+
 TEST_F(TextTest, LinesBreakAtEveryLineBreakCharacter)
 {
     const std::pair<std::string, std::vector<std::string>> cases[] = {

@@ -1,8 +1,9 @@
 #pragma once
 // The code family an identifier's type names. A model or a stored draft may
 // write the type "ISBN-13", "isbn13", "UPC-A" or "non-ISBN": a family counts
-// only as a word of the type, in one of its own spellings, that no word
-// before it denies, so "non-ISBN" is no ISBN and "UPCOMING" no UPC.
+// only as a word of the type, in one of its own spellings, that nothing in
+// the type denies or doubts (PhraseDenial.h), so "non-ISBN" and "UPC - NOT"
+// name no code and "UPCOMING" no UPC.
 
 #include <string_view>
 

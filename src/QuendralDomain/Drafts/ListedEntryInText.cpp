@@ -178,8 +178,8 @@ public:
         return numbers_[i] && numbers_[i] == other.numbers_[j];
     }
 
-    /// Where `inner` stands whole and in order here, no denying word before
-    /// it: the start of each such place. Linear in this side for one inner.
+    /// Where `inner` stands whole and in order here, undenied: the start of
+    /// each such place. Linear in this side for one inner.
     std::vector<std::size_t> placesOf(const MatchSide& inner) const
     {
         std::vector<std::size_t> places;
@@ -282,6 +282,8 @@ std::optional<std::size_t> modelAnswerSameLettersEntryIndex(std::string_view ans
 {
     const std::string letters = text::keepingAlphanumerics(text::lowercased(answer));
     if (letters.empty() || holdsDigit(letters)) return std::nullopt;
+    // Its punctuation may question or deny it: "Slim?" names no Slim.
+    if (!PhraseDenial(answer).deniedSpans().empty()) return std::nullopt;
     for (std::size_t i = 0; i < entries.count; ++i) {
         const std::string entryLetters = text::keepingAlphanumerics(text::lowercased(entries.text(i)));
         if (entryLetters == letters) return i;

@@ -22,8 +22,8 @@ namespace quendral {
 /// whose tokens stand in the text whole and in order, compared ignoring case
 /// (tokens are runs of letters, marks and digits; a number keeps its sign,
 /// point, fraction bar and range dash: "+1.50", "10.5", "1/2", "3-4"), where
-/// no word before them in their clause denies them (PhraseDenial.h: "not
-/// WH-12" names no WH-12). Where one match lies inside a longer one, the
+/// nothing in the text denies, doubts or questions them (PhraseDenial.h:
+/// "not WH-12" and "WH-12 - NOT" name no WH-12). Where one match lies inside a longer one, the
 /// longer wins ("WH-12" over "12"); none when no entry stands whole in the
 /// text or two do. Every rule here reads the text once: its time is linear in
 /// the text for a given list.
@@ -54,7 +54,8 @@ std::optional<std::size_t> modelAnswerNumberEntryIndex(std::string_view answer, 
 
 /// The entry a model's answer spells with other punctuation ("Mens" for
 /// "Men's"): the first whose letters, lower-cased, are the answer's. Never for
-/// an answer or entry with a digit, whose points, signs and bars are its value.
+/// an answer or entry with a digit, whose points, signs and bars are its value,
+/// nor for an answer that questions or denies itself ("Slim?", PhraseDenial.h).
 std::optional<std::size_t> modelAnswerSameLettersEntryIndex(std::string_view answer,
                                                             const SellerSpelledEntries& entries);
 
@@ -64,8 +65,9 @@ std::optional<std::size_t> modelAnswerSameLettersEntryIndex(std::string_view ans
 /// the text's stand whole in the entry ("Complete" names "Complete Set", "30"
 /// names "30 Days"), numbers compared by value and sign, and no number stands
 /// beside the match on the longer side ("10 1/2" never names "10", "Size 3-4"
-/// never "3", "1" never "10 Days"), and no word before the match denies it on
-/// that side ("Not slim" names no Slim, "Cotton" no "Non-Cotton Blend"). None
+/// never "3", "1" never "10 Days"), and nothing on that side denies, doubts or
+/// questions the match ("Not slim" and "Slim? No." name no Slim, "Cotton" no
+/// "Non-Cotton Blend"). None
 /// when no entry or several do.
 std::optional<std::size_t> wholeWordPartialEntryIndex(std::string_view text, const SellerSpelledEntries& entries);
 

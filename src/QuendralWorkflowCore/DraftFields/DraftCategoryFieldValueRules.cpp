@@ -7,6 +7,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/ListedEntryInText.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/PhraseDenial.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
@@ -128,12 +129,8 @@ std::optional<std::string> normalizedDraftAspectValue(std::string_view textValue
     const std::vector<std::string> allowed = text::trimmedNonEmpty(allowedValues);
     if (allowed.empty()) return trimmedText;
     if (auto single = resolvedSingleDraftAspectAllowedValue(trimmedText, allowed)) return single;
-    const std::size_t open = trimmedText.rfind('[');
-    const std::size_t close = trimmedText.rfind(']');
-    if (open != std::string::npos && close != std::string::npos && open < close) {
-        if (auto inner = normalizedDraftAspectValue(trimmedText.substr(open + 1, close - open - 1), allowed)) {
-            return inner;
-        }
+    if (const auto bracketed = undeniedLastBracketedText(trimmedText)) {
+        if (auto inner = normalizedDraftAspectValue(*bracketed, allowed)) return inner;
     }
     std::vector<std::string> parts;
     std::string current;

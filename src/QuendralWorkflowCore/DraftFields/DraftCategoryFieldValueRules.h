@@ -89,10 +89,13 @@ std::optional<std::string> normalizedDraftAspectValue(std::string_view text,
                                                       const std::vector<std::string>& allowedValues);
 
 /// A colour aspect's allowed value for a colour phrase such as a model's
-/// answer (never the seller's text): the multicolour value
-/// when asked for, the primary colour, the only colour named, the multicolour
-/// value when none is named or none dominates, else the colour named first.
-/// Nothing when the aspect is no colour field or nothing fits.
+/// answer (never the seller's text), read with a colour's spellings as one
+/// ("grey" is Gray, "multicoloured" multicolored) and what the phrase denies
+/// or doubts left out: the multicolour value when asked for, the primary
+/// colour, the only colour named, the multicolour value when several are
+/// named and none dominates, else the colour named first. Nothing when the
+/// aspect is no colour field or the phrase names no listed colour: "Gold",
+/// "Clear" or "Not blue" is no Multicolor.
 std::optional<std::string> resolvedDraftColorAspectSubmissionValue(std::string_view value,
                                                                    const EbayCategoryAspectMetadata* metadata);
 

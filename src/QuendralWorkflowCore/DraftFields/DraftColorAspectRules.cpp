@@ -13,10 +13,19 @@ namespace quendral::DraftCategoryFieldValueRules {
 
 namespace {
 
-/// Lower-cased, with "-", "/" and "&" read as spaces: 'Multi-Color' is 'multi color'.
+/// A colour text as its words read: through the reading fold (case, fullwidth
+/// letters, every dash alike), with a colour's two spellings made one, so
+/// that "grey" and "gray" name one colour and "colour" and "color" one word
+/// ("multicoloured" asks for Multicolor as "multicolored" does).
+std::string draftColorRulesReadForm(std::string_view value)
+{
+    return text::replacingAll(text::replacingAll(text::readingFolded(value), "grey", "gray"), "colour", "color");
+}
+
+/// Read, with "-", "/" and "&" read as spaces: 'Multi-Color' is 'multi color'.
 std::string draftColorRulesSpacedForm(std::string_view value)
 {
-    std::string spaced = text::lowercased(value);
+    std::string spaced = draftColorRulesReadForm(value);
     for (char& c : spaced) {
         if (c == '-' || c == '/' || c == '&') c = ' ';
     }
@@ -38,7 +47,7 @@ std::string draftColorRulesUndenied(std::string_view value)
 
 std::vector<std::string> draftColorRulesWords(std::string_view value)
 {
-    return text::alphanumericRuns(text::lowercased(value));
+    return text::alphanumericRuns(draftColorRulesReadForm(value));
 }
 
 bool draftColorRulesIsMulticolorValue(std::string_view value)
@@ -179,7 +188,8 @@ std::optional<std::string> resolvedDraftColorAspectSubmissionValue(std::string_v
                                                                                    : std::nullopt;
     const std::string spaced = draftColorRulesSpacedForm(trimmedValue);
     if (multicolorValue && colorValueRequestsMulticolor(spaced)) return multicolorValue;
-    if (const std::optional<std::string> primary = extractedPrimaryColorCandidate(trimmedValue)) {
+    if (const std::optional<std::string> primary = extractedPrimaryColorCandidate(
+            draftColorRulesReadForm(trimmedValue))) {
         for (const std::string& variant : primaryColorCandidateVariants(*primary)) {
             if (auto single = resolvedSingleDraftAspectAllowedValue(variant, allowed)) return single;
             const std::vector<std::string> variantMatches = resolvedDraftColorMatches(variant, allowed);
@@ -187,9 +197,14 @@ std::optional<std::string> resolvedDraftColorAspectSubmissionValue(std::string_v
         }
     }
     const std::vector<std::string> matches = resolvedDraftColorMatches(trimmedValue, allowed);
-    if (matches.empty()) return multicolorValue;
+    // A text naming no listed colour is no Multicolor: it is kept as written,
+    // for readiness to name where the aspect takes only its list.
+    if (matches.empty()) return std::nullopt;
     if (matches.size() == 1) return matches.front();
-    if (multicolorValue && shouldTreatColorValueAsBalancedOrMixed(spaced)) return multicolorValue;
+    // "No dominant colour" is a denial that asks for every colour named.
+    const bool noneDominates = text::containsAny(draftColorRulesSpacedForm(value),
+                                                 {"no dominant", "no single dominant", "no clear dominant"});
+    if (multicolorValue && (noneDominates || shouldTreatColorValueAsBalancedOrMixed(spaced))) return multicolorValue;
     if (auto first = firstMentionedColorMatch(trimmedValue, matches)) return first;
     return matches.front();
 }

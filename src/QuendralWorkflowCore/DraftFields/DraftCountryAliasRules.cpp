@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "QuendralDomain/Drafts/PhraseDenial.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
@@ -12,7 +13,8 @@ namespace quendral::DraftCategoryFieldValueRules {
 std::vector<std::string> draftAspectAliasCandidates(std::string_view textValue)
 {
     const std::string trimmedText = text::trimmed(textValue);
-    if (trimmedText.empty()) return {};
+    // Only the letters count below, so a question or a denial must be read first: "UK?" names no country.
+    if (trimmedText.empty() || !PhraseDenial(trimmedText).deniedSpans().empty()) return {};
     std::u32string letters;
     for (const char32_t codePoint : text::codePoints(text::uppercased(trimmedText))) {
         if (text::isLetter(codePoint)) letters.push_back(codePoint);

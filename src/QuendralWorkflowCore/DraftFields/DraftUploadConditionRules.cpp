@@ -198,10 +198,10 @@ std::string refusalQuotedText(std::string_view value)
 
 std::optional<std::string> lastBracketedText(std::string_view value)
 {
-    const std::size_t open = value.rfind('[');
-    const std::size_t close = value.rfind(']');
-    if (open == std::string_view::npos || close == std::string_view::npos || open > close) return std::nullopt;
-    return std::string(value.substr(open + 1, close - open - 1));
+    // A text that denies or doubts itself names nothing in its brackets either.
+    const auto inner = undeniedLastBracketedText(value);
+    if (!inner) return std::nullopt;
+    return std::string(*inner);
 }
 
 std::string listedAllowedValueNames(const std::vector<std::string>& names)
@@ -277,8 +277,8 @@ public:
     }
 
     /// Whether the phrase stands as whole words, joined only by spaces or
-    /// hyphens, with no denying word before it in its clause: "not  brand
-    /// new", "Not a brand new item" and "brand newer" state no "brand new".
+    /// hyphens, that nothing in the text denies, doubts or questions: "not
+    /// brand new", "Brand new? No." and "brand newer" state no "brand new".
     bool states(const std::vector<std::string_view>& phraseWords) const
     {
         const std::size_t count = phraseWords.size();

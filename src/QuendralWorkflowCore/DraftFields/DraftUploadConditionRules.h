@@ -64,8 +64,10 @@ struct TradingCardDescriptorValidation {
 namespace DraftCategoryFieldValueRules {
 
 /// The text strictly between the last "[" and the last "]", when the one
-/// stands before the other ("Used [3000]" gives "3000"). That text holds no
-/// "[", so a rule that reads it again goes one level deep at most.
+/// stands before the other ("Used [3000]" gives "3000") and nothing in the
+/// whole text denies it (undeniedLastBracketedText: "[3000]? No." gives none).
+/// That text holds no "[", so a rule that reads it again goes one level deep
+/// at most.
 std::optional<std::string> lastBracketedText(std::string_view value);
 
 /// The first twelve names joined by ", ", and ", ..." when there are more:
@@ -91,10 +93,10 @@ std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryCond
 
 /// The enum a phrase of a free condition text states ("Brand new in box" is
 /// NEW, "Used - Like New" LIKE_NEW): a phrase counts as whole words joined
-/// by spaces or hyphens with no denying word before it in its clause
-/// (PhraseDenial), so "Not a brand new item" and "not  brand new" state no
-/// NEW; nothing for a blank text or one no phrase of the table reads ("Not
-/// new", "Mint").
+/// by spaces or hyphens that nothing in the text denies, doubts or questions
+/// (PhraseDenial), so "Not a brand new item", "not  brand new" and "Brand
+/// new? No." state no NEW; nothing for a blank text or one no phrase of the
+/// table reads ("Not new", "Mint").
 std::optional<std::string> statedDraftConditionEnum(std::string_view text);
 
 /// The enum a free condition text states: by a phrase of the table, else

@@ -150,6 +150,19 @@ std::string resolvedDraftListingDuration(std::string_view value)
         .value_or(trimmedValue);
 }
 
+std::optional<std::string> unlistedListingDurationRefusal(std::string_view value)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty() || resolvedMappedDraftPublishOption(trimmedValue, draftUploadListingDurationOptions(),
+                                                                 draftUploadListingDurationDisplayLabel))
+        return std::nullopt;
+    std::vector<std::string> labels;
+    for (const std::string& code : draftUploadListingDurationOptions())
+        labels.push_back(draftUploadListingDurationDisplayLabel(code));
+    return "Listing duration '" + refusalQuotedText(trimmedValue) +
+           "' is not one eBay offers. Allowed: " + text::join(labels, ", ") + ".";
+}
+
 std::string resolvedDraftPackageWeightUnit(std::string_view value)
 {
     return draftUploadResolvedUnit(value, EbayDraftPublishFieldKey::defaultPackageWeightUnit, Units::UnitKind::weight);

@@ -48,6 +48,11 @@ std::string draftUploadPackageDimensionUnitDisplayLabel(std::string_view value);
 
 /// "GTC" for a blank value; the matched code; else the trimmed value as typed.
 std::string resolvedDraftListingDuration(std::string_view value);
+/// The sentence naming a stored listing duration that names none of the
+/// table's ("30 days? No.", "forever"), for readiness to show and the upload
+/// to refuse with; none for a blank value (the default) or one that names a
+/// duration.
+std::optional<std::string> unlistedListingDurationRefusal(std::string_view value);
 /// "POUND" for a blank value; the weight unit the value spells (its code,
 /// label or another of its spellings in the unit table: "lbs", "kg", "gr",
 /// "Kilograms [KILOGRAM]"); else the trimmed value upper case with "_" for

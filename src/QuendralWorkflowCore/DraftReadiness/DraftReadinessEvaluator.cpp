@@ -417,6 +417,9 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
         if (!storeCategory.empty() && resolvedStoreCategoryID(storeCategory, account->storeCategories).empty())
             issues.emplace_back("Store category must match a synced eBay store category.");
     }
+    if (auto refusal = DraftCategoryFieldValueRules::unlistedListingDurationRefusal(
+            snapshot.fieldValue(ReadinessKey::listingDuration)))
+        issues.push_back(std::move(*refusal));
     // 14
     return {.issues = normalizedStoredFieldNames(issues), .notes = std::move(pass.notes)};
 }

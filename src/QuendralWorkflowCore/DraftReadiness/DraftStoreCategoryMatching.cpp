@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "QuendralDomain/Drafts/PhraseDenial.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
@@ -44,10 +45,8 @@ std::string resolvedStoreCategoryIDIn(std::string_view text, const std::vector<E
     if (const auto labelled = sellerSpelledEntryIndex(
             wanted, {.count = labels.size(), .text = [&](std::size_t i) -> std::string_view { return labels[i]; }}))
         return categories[*labelled].categoryID;
-    const std::size_t open = wanted.rfind('[');
-    const std::size_t close = wanted.rfind(']');
-    if (open != std::string::npos && close != std::string::npos && close > open) {
-        std::string inner = resolvedStoreCategoryIDIn(wanted.substr(open + 1, close - open - 1), categories, index);
+    if (const auto bracketed = undeniedLastBracketedText(wanted)) {
+        std::string inner = resolvedStoreCategoryIDIn(*bracketed, categories, index);
         if (!inner.empty()) return inner;
     }
     // A longer text that holds a category's name names another category, or

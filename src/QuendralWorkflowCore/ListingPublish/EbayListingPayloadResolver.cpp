@@ -126,8 +126,11 @@ void resolveDraftUploadBusinessPolicyTerms(DraftUploadRun& run)
 void resolveDraftUploadDurationAndCurrency(DraftUploadRun& run)
 {
     namespace Key = EbayDraftPublishFieldKey;
-    run.payload.listingDuration = run.dependencies.resolvedDraftListingDuration(
-        run.field(Key::listingDuration, Key::defaultListingDuration));
+    const std::string duration = run.field(Key::listingDuration, Key::defaultListingDuration);
+    // A duration naming none eBay offers is refused as readiness names it, never sent as written.
+    if (auto refusal = DraftCategoryFieldValueRules::unlistedListingDurationRefusal(duration))
+        refuseDraftUpload(std::move(*refusal));
+    run.payload.listingDuration = run.dependencies.resolvedDraftListingDuration(duration);
     run.payload.currency = run.dependencies.resolvedDraftCurrencyCode(run.field(Key::currency, Key::defaultCurrency));
 }
 

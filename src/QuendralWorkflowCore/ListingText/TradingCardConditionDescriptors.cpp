@@ -87,8 +87,9 @@ std::vector<GradeWord> letterWords(std::string_view text)
 /// and its words. None when one of its words holds a number not written
 /// as a grade is ("PSA 8½", "Grade .5"): what it says cannot be read,
 /// and a digit inside it is never taken for a grade. A number or a word
-/// that a word before it denies ("not 10", "Not authentic",
-/// "Non-authentic") states nothing.
+/// that the phrase denies, doubts or questions ("not 10", "Not authentic",
+/// "Non-authentic", "10 - NOT!", "Hardly a 10", "Authentic? No.") states
+/// nothing.
 struct GradePhrase {
     std::vector<Decimal> numbers;
     std::vector<GradeWord> words;

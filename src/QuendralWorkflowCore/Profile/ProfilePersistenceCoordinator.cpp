@@ -6,6 +6,7 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/ListedEntryInText.h"
+#include "QuendralDomain/Drafts/PhraseDenial.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
@@ -208,10 +209,10 @@ std::string resolvedDraftInventoryLocationKey(std::string_view value,
     std::vector<std::string> levels;
     for (std::string level = text::trimmed(value); !level.empty();) {
         levels.push_back(level);
-        const auto open = level.rfind('[');
-        const auto close = level.rfind(']');
-        if (open == std::string::npos || close == std::string::npos || close < open) break;
-        level = text::trimmed(std::string_view(level).substr(open + 1, close - open - 1));
+        // A level the text around it denies ("Not this one [WH-1]") names nothing.
+        const auto inner = undeniedLastBracketedText(level);
+        if (!inner) break;
+        level = text::trimmed(*inner);
     }
 
     for (const std::string& level : levels) {

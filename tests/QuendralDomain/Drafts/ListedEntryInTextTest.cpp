@@ -210,6 +210,39 @@ TEST(ListedEntryInTextTest, ADeniedPhraseNamesNothingWhileAQualifyingTextStillNa
     }
 }
 
+// A value a text questions, doubts or denies after it, or denies with a
+// look-alike letter, apostrophe or dash, is named by no reader: "Slim? No.",
+// "Slim - NOT", "Hardly slim" and "Far from slim" were stored as Slim, "601?
+// No." picked policy 601, "WH-1 - NOT" location WH-1, "30 days? No." DAYS_30
+// and "UPC - NOT" read as a UPC.
+TEST(ListedEntryInTextTest, AValueDeniedAfterItDoubtedOrQuestionedIsNamedByNoReader)
+{
+    const Entries fits = {"Regular", "Big & Tall", "Slim"};
+    const Entries durations = {"30 Days", "60 Days"};
+    for (const char* text :
+         {"Slim? No.", "Slim - NOT", "Hardly slim", "Far from slim", "Slim (not really)", "Slim, nope", "Slim?",
+          "Maybe slim", "isn\u00B4t slim", "\uFF4E\uFF4F\uFF54 slim", "non\u2013slim", "Slim it isn't"}) {
+        EXPECT_EQ(wholeWordPartialEntryIndex(text, entriesOf(fits)), std::nullopt) << text;
+        EXPECT_EQ(modelAnswerSameLettersEntryIndex(text, entriesOf(fits)), std::nullopt) << text;
+    }
+    for (const char* text : {"30 days? No.", "30 - NOT", "Hardly 30 days"})
+        EXPECT_EQ(wholeWordPartialEntryIndex(text, entriesOf(durations)), std::nullopt) << text;
+    const Entries policies = {"60", "601"};
+    const Entries locations = {"WH-1", "WH-12"};
+    for (const char* text : {"601? No.", "601 - NOT", "Hardly 601", "Shipping 601?"})
+        EXPECT_EQ(entryWrittenInTextIndex(text, entriesOf(policies)), std::nullopt) << text;
+    for (const char* text : {"WH-1 - NOT", "WH-1? No.", "WH\u20131 (not really)", "From WH-1, probably"})
+        EXPECT_EQ(entryWrittenInTextIndex(text, entriesOf(locations)), std::nullopt) << text;
+    for (const char* text : {"UPC - NOT", "UPC? No.", "Hardly a UPC", "\uFF4E\uFF4F\uFF54 UPC"})
+        EXPECT_FALSE(anyEntryWrittenInText(text, entriesOf({"upc", "upca"}))) << text;
+    // A denial bound to another word, or in a clause of its own before a
+    // colon's answer, leaves the value.
+    EXPECT_EQ(wholeWordPartialEntryIndex("Slim, no stretch", entriesOf(fits)), 2u);
+    EXPECT_EQ(wholeWordPartialEntryIndex("Stretch: none, slim", entriesOf(fits)), 2u);
+    EXPECT_EQ(entryWrittenInTextIndex("Ship from WH-12, not WH-1", entriesOf(locations)), 1u);
+    EXPECT_EQ(modelAnswerSameLettersEntryIndex("Mens", entriesOf({"Men's", "Women's"})), 0u);
+}
+
 // A reader of a stored or typed text runs in time linear in it: before, a
 // policy "601 " x 64,000 compared every match with every other, and a
 // duration "Good Til Canceled " counted the numbers of the whole text again

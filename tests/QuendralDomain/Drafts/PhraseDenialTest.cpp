@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ TEST(PhraseDenialTest, ADenyingWordAnywhereBeforeAPhraseInItsClauseDeniesIt)
         {"No box - brand new", "brand new", false},
         {"No box \u2014 brand new", "brand new", false},
         {"No. 5, brand new", "brand new", false},
-        {"no\nbrand new", "brand new", false},
+        {"no box\nbrand new", "brand new", false},
         // Words that only look like denials deny nothing.
         {"Brand new", "brand new", false},
         {"Nothing missing, brand new", "brand new", false},
@@ -67,6 +68,102 @@ TEST(PhraseDenialTest, ADenyingWordAnywhereBeforeAPhraseInItsClauseDeniesIt)
         ASSERT_NE(offset, std::string::npos) << c.text;
         EXPECT_EQ(phraseDeniedAt(c.text, offset), c.denied) << c.text << " / " << c.phrase;
     }
+}
+
+// A text that questions or doubts itself, or whose denial answers it whole,
+// names nothing anywhere in it; read through the reading fold, so that a
+// look-alike letter, apostrophe or dash denies as the plain one does. Before,
+// a denial was read only forward from a word of a fixed list, with two
+// apostrophes, and each of these named the phrase it denies.
+TEST(PhraseDenialTest, ADoubtAQuestionOrADenialAfterThePhraseDeniesItToo)
+{
+    const std::vector<DenialCase> cases = {
+        // A question, a doubt or an answering denial anywhere, before or after.
+        {"Brand new? No.", "brand new", true},
+        {"Brand new (not really)", "brand new", true},
+        {"Brand new (NOT)", "brand new", true},
+        {"Brand new. No.", "brand new", true},
+        {"No\nbrand new", "brand new", true},
+        {"Brand new? Yes", "brand new", true},
+        {"Is it brand new", "brand new", false},
+        {"Is it brand new？", "brand new", true},
+        {"¿Brand new", "brand new", true},
+        {"10 - NOT!", "10", true},
+        {"Hardly a 10", "10", true},
+        {"Authentic? No.", "authentic", true},
+        {"Slim? No.", "slim", true},
+        {"Slim - NOT", "slim", true},
+        {"Slim — not at all", "slim", true},
+        {"Hardly slim", "slim", true},
+        {"Far from slim", "slim", true},
+        {"Slim, nope", "slim", true},
+        {"Slim it isn't", "slim", true},
+        {"Slim, or not", "slim", true},
+        {"Anything but slim", "slim", true},
+        {"Nowhere near slim", "slim", true},
+        {"Almost new", "new", true},
+        {"Maybe slim", "slim", true},
+        {"Slim, possibly", "slim", true},
+        {"Probably authentic, reprint", "authentic", true},
+        {"Seems brand new", "brand new", true},
+        {"Blue? No.", "blue", true},
+        {"601? No.", "601", true},
+        {"WH-1 - NOT", "wh-1", true},
+        {"30 days? No.", "30 days", true},
+        {"UPC - NOT", "upc", true},
+        {"Not this one [WH-1]", "wh-1", true},
+        // Every apostrophe, dash and look-alike letter reads as the plain one.
+        {"This item isn´t brand new", "brand new", true},
+        {"This item isnʼt brand new", "brand new", true},
+        {"This item isn＇t brand new", "brand new", true},
+        {"This item isn′t brand new", "brand new", true},
+        {"This item isn`t brand new", "brand new", true},
+        {"This item isn‛t brand new", "brand new", true},
+        {"ｎｏｔ new", "new", true},
+        {"NOT new", "new", true},
+        {"non–graded", "graded", true},
+        {"non—graded", "graded", true},
+        {"non−graded", "graded", true},
+        {"non－graded", "graded", true},
+        {"non­graded", "graded", true},
+        // A bare denial after a colon answers the label before it alone.
+        {"Scratches: no, brand new", "brand new", false},
+        {"Scratches: no, brand new", "scratches", true},
+        {"Brand new: NOT", "brand new", true},
+        {"Damage: none. Brand new", "brand new", false},
+        {"Defects - none, brand new", "brand new", false},
+        // Honest texts whose denial is bound to another word.
+        {"No scratches, brand new", "brand new", false},
+        {"Brand new, no scratches", "brand new", false},
+        {"Brand new, not used", "brand new", false},
+        {"Brand new, never opened", "brand new", false},
+        {"Authentic, not a reprint", "authentic", false},
+        {"Does not apply", "does", false},
+        {"No. 5, brand new", "brand new", false},
+        {"No.5 brand new", "brand new", false},
+        {"Used, nearly flawless", "used", false},
+        {"New - Open box", "open box", false},
+        {"New – Open box", "open box", false},
+        {"Pre‑owned", "owned", false},
+        {"Nothing but blue", "blue", false},
+        {"Knot slim", "slim", false},
+    };
+    for (const DenialCase& c : cases) {
+        const std::size_t offset = text::asciiLowercased(c.text).rfind(c.phrase);
+        ASSERT_NE(offset, std::string::npos) << c.text;
+        EXPECT_EQ(phraseDeniedAt(c.text, offset), c.denied) << c.text << " / " << c.phrase;
+    }
+}
+
+TEST(PhraseDenialTest, ABracketedPartCountsOnlyWhereTheWholeTextLeavesItUndenied)
+{
+    EXPECT_EQ(undeniedLastBracketedText("North shop [WH-1]"), "WH-1");
+    EXPECT_EQ(undeniedLastBracketedText("Not opened [NEW]"), "NEW");
+    EXPECT_EQ(undeniedLastBracketedText("[WH-1] - NOT"), std::nullopt);
+    EXPECT_EQ(undeniedLastBracketedText("Not this one [WH-1]"), std::nullopt);
+    EXPECT_EQ(undeniedLastBracketedText("Ground [601]?"), std::nullopt);
+    EXPECT_EQ(undeniedLastBracketedText("] then ["), std::nullopt);
+    EXPECT_EQ(undeniedLastBracketedText("no brackets"), std::nullopt);
 }
 
 TEST(PhraseDenialTest, OneReadingAnswersEveryPhraseOfALongText)

@@ -387,6 +387,42 @@ TEST_F(DraftItemSectionsSceneTest, AConditionTheCategoryDoesNotListIsMarkedAtThe
     }
 }
 
+// A condition text that questions, doubts or denies its phrase after it, or
+// denies it with a look-alike apostrophe or letter, is marked at the
+// condition row as readiness names it; one whose denial is bound to another
+// word is not. Each of the marked ones was shown as New, unmarked.
+TEST_F(DraftItemSectionsSceneTest, AConditionDeniedOrDoubtedAfterItsPhraseIsMarkedAtTheConditionRow)
+{
+    DraftCategoryEditMetadata newOrUsed = cardCategory();
+    newOrUsed.allowedConditionValues = {"New", "Used"};
+    newOrUsed.allowedConditionEnums = {"NEW", "USED_EXCELLENT"};
+    newOrUsed.conditionMetadata = {{.conditionID = "1000", .conditionDescription = "New"},
+                                   {.conditionID = "3000", .conditionDescription = "Used"}};
+    struct Row {
+        std::string condition;
+        bool marked;
+    };
+    const std::vector<Row> rows = {
+        {"Brand new? No.", true},         {"Brand new (not really)", true},   {"This item isn\u00B4t brand new", true},
+        {"\uFF4E\uFF4F\uFF54 new", true}, {"No scratches, brand new", false},
+    };
+    openCardWith(rows.front().condition, {}, newOrUsed);
+    auto scene = draw(720, QSize(800, 1800));
+    const QString rootKey = QString::fromStdString(sections->conditionRows()->field(0).key);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.condition);
+        openCardWith(row.condition, {}, newOrUsed);
+        QQuickItem* conditionRow = nullptr;
+        ASSERT_TRUE(
+            scene->waitUntil([&] { return (conditionRow = scene->item("conditionRow_" + rootKey)) != nullptr; }));
+        const auto shown = [&] {
+            QQuickItem* note = child(conditionRow, "draftFieldRowRefusal");
+            return note && note->isVisible();
+        };
+        EXPECT_TRUE(scene->waitUntil([&] { return shown() == row.marked; }));
+    }
+}
+
 // Return in a grader's list takes the grader its name without its bracketed
 // abbreviation, or the abbreviation alone, names, in eBay's list as in the
 // built-in one: "PSA" and Return picked nothing.

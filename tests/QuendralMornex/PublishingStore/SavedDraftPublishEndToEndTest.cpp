@@ -1472,6 +1472,212 @@ TEST_F(SavedDraftPublishEndToEndTest, AnIdentifierWhoseTypeDeniesACodeGoesAsTheP
     }
 }
 
+// A condition, grade or authenticity that the text questions, doubts or
+// denies after its phrase, or denies with a look-alike apostrophe, letter or
+// dash, goes to eBay as nothing: readiness names it, the publish refuses it
+// by name before any request, and the editor shows it as written. Before,
+// "Brand new? No." and "Brand new (not really)" went as New (1000) with the
+// editor showing New, "10 - NOT!" and "Hardly a 10" as the grade 10 and
+// "Authentic? No." as Authentic, readiness silent on all of them. A denial
+// bound to another word of the text leaves its phrase: "No scratches, brand
+// new" is New.
+TEST_F(SavedDraftPublishEndToEndTest, ADeniedOrDoubtedConditionOrGradeGoesToEbayAsNothingAndIsNamed)
+{
+    const std::string newUsed = "9355";
+    offerCategory(newUsed, {{"1000", "New"}, {"3000", "Used"}});
+    const auto refused = [](const std::string& written) {
+        return "Condition '" + written + "' is not valid for this category. Allowed: New [1000], Used [3000]";
+    };
+    struct Row {
+        std::string condition;
+        std::string sentConditionID;
+    };
+    const std::vector<Row> rows = {
+        {"Brand new? No.", ""},
+        {"Brand new (not really)", ""},
+        {"Brand new - NOT", ""},
+        {"Hardly brand new", ""},
+        {"New?", ""},
+        {"This item isn\u00B4t brand new", ""},
+        {"This item isn\u02BCt brand new", ""},
+        {"This item isn\uFF07t brand new", ""},
+        {"This item isn\u2032t brand new", ""},
+        {"This item isn`t brand new", ""},
+        {"\uFF4E\uFF4F\uFF54 new", ""},
+        {"No scratches, brand new", "1000"},
+        {"Brand new, never opened", "1000"},
+    };
+    int listed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("'" + row.condition + "'");
+        const ConditionOutcome outcome = publishedCondition(draftWithCondition(newUsed, row.condition),
+                                                            "11055445980" + std::to_string(++listed));
+        EXPECT_EQ(outcome.sentConditionID, row.sentConditionID);
+        const std::string shown = DraftListingFieldRules::conditionValue(draft.editorSnapshot,
+                                                                         store().draftCategoryEditMetadata(newUsed));
+        if (!row.sentConditionID.empty()) {
+            EXPECT_EQ(outcome.refusal, "");
+            EXPECT_TRUE(outcome.readinessIssues.empty()) << text::join(outcome.readinessIssues, "\n");
+            EXPECT_EQ(shown, "New");
+            continue;
+        }
+        EXPECT_NE(outcome.refusal.find(refused(row.condition)), std::string::npos) << outcome.refusal;
+        EXPECT_EQ(outcome.readinessIssues, std::vector<std::string>{refused(row.condition)});
+        EXPECT_EQ(shown, row.condition) << "the editor shows the text as written, never New";
+    }
+
+    // A card category whose policy names its conditions but no descriptors:
+    // the built-in list of grades stands in, read from the grade's phrase.
+    const std::string cards = "261328";
+    taxonomy.setItemAspects("0", cards, R"({"aspects":[{"localizedAspectName":"Sport",
+        "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}}]})");
+    nlohmann::json barePolicy = nlohmann::json::parse(FakeEbayTaxonomy::tradingCardConditionPolicy(cards));
+    for (nlohmann::json& condition : barePolicy["itemConditions"]) condition.erase("conditionDescriptors");
+    taxonomy.setConditionPolicy("EBAY_US", cards, barePolicy.dump());
+    const std::string psa = "Professional Sports Authenticator (PSA)";
+    const auto notValid = [](const std::string& grade) {
+        return "Value '" + grade +
+               "' is not valid for 'Grade'. Allowed: 10, 9.5, 9, 8.5, 8, 7.5, 7, 6.5, 6, 5.5, 5, 4.5, ...";
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> grades = {
+        {"10 - NOT!", {}},
+        {"Hardly a 10", {}},
+        {"Far from a 10", {}},
+        {"10?", {}},
+        {"Authentic? No.", {}},
+        {"Authentic - NOT", {}},
+        {"\uFF4E\uFF4F\uFF54 authentic", {}},
+        {"PSA 10, no creases", {"275010", "275020"}},
+        {"Authentic, not a reprint", {"275010", "2750219"}},
+    };
+    for (const auto& [grade, sentValues] : grades) {
+        SCOPED_TRACE("Grade '" + grade + "'");
+        const ConditionOutcome outcome = publishedCondition(
+            draftWithCondition(cards, "Graded", {{"Professional Grader", psa}, {"Grade", grade}}),
+            "11055445980" + std::to_string(++listed));
+        if (!sentValues.empty()) {
+            EXPECT_EQ(outcome.refusal, "");
+            EXPECT_TRUE(outcome.readinessIssues.empty()) << text::join(outcome.readinessIssues, "\n");
+            EXPECT_EQ(outcome.sentConditionID, "2750");
+            EXPECT_EQ(FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").back(),
+                                                           "ConditionDescriptor/Value"),
+                      sentValues);
+            continue;
+        }
+        EXPECT_EQ(outcome.sentConditionID, "");
+        EXPECT_NE(outcome.refusal.find(notValid(grade)), std::string::npos) << outcome.refusal;
+        EXPECT_EQ(outcome.readinessIssues, std::vector<std::string>{notValid(grade)});
+    }
+}
+
+// A stored policy, location or listing duration that its text questions,
+// doubts or denies after naming it names nothing: readiness names it and the
+// publish refuses it before any request. Before, "601? No." went to eBay as
+// the policy 601, "WH-1 - NOT" and "Not this one [WH-1]" shipped from WH-1,
+// and "30 days? No." listed for 30 days, readiness silent. A listing
+// duration naming none went to eBay as written, for eBay to refuse.
+TEST_F(SavedDraftPublishEndToEndTest, ADeniedOrDoubtedPolicyLocationOrDurationIsNamedNeverPicked)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    EbayAccountDataSnapshot account = store().ebayAccount()->ebayAccountDataByEnvironment().at(
+        EbayEnvironment::production);
+    account.policies.fulfillmentPolicies = {{.policyID = "60", .name = "Ground"},
+                                            {.policyID = "601", .name = "Express"}};
+    EbayInventoryLocationSummary north = account.inventoryLocations.front();
+    north.merchantLocationKey = "WH-1";
+    north.name = "North shop";
+    EbayInventoryLocationSummary south = north;
+    south.merchantLocationKey = "WH-12";
+    south.name = "South shop";
+    south.postalCode = "97212";
+    account.inventoryLocations = {north, south};
+    store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+
+    const std::string policyIssue = "Shipping policy is required and must match a synced eBay policy.";
+    const std::string locationIssue = "Item location or postal code is required.";
+    const auto durationIssue = [](const std::string& written) {
+        return "Listing duration '" + written +
+               "' is not one eBay offers. Allowed: Good 'Til Canceled, 3 Days, 5 Days, 7 Days, 10 Days, 30 Days.";
+    };
+    struct Row {
+        std::string policy = "601";
+        std::string location = "WH-12";
+        std::string duration = "";
+        std::string issue = "";
+        std::string sentDuration = "GTC";
+    };
+    const std::vector<Row> rows = {
+        {.policy = "601? No.", .issue = policyIssue},
+        {.policy = "Shipping 601 - NOT", .issue = policyIssue},
+        {.policy = "Hardly 601", .issue = policyIssue},
+        {.location = "WH-1 - NOT", .issue = locationIssue},
+        {.location = "Not this one [WH-1]", .issue = locationIssue},
+        {.location = "WH\u20131? No.", .issue = locationIssue},
+        {.duration = "30 days? No.", .issue = durationIssue("30 days? No.")},
+        {.duration = "Far from 30 days", .issue = durationIssue("Far from 30 days")},
+        {.duration = "forever", .issue = durationIssue("forever")},
+        // Texts that name their value, the denial bound to another word.
+        {.policy = "Shipping 601, not 60", .location = "Ship from WH-12, not WH-1", .duration = "30 days"},
+    };
+    std::string listing = "110554459800";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.policy + " / " + row.location + " / " + row.duration);
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.fieldValuesByName[std::string(Key::fulfillmentPolicyID)] = row.policy;
+        card.editorSnapshot.fieldValuesByName[std::string(Key::merchantLocationKey)] = row.location;
+        if (!row.duration.empty())
+            card.editorSnapshot.fieldValuesByName[std::string(Key::listingDuration)] = row.duration;
+        saveDraft(card);
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        const std::vector<std::string> issues = draftReadinessIssues();
+        if (!row.issue.empty()) {
+            EXPECT_EQ(issues, std::vector<std::string>{row.issue});
+            expectRefusedBeforeAnyRequest(row.issue);
+            continue;
+        }
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        listing = std::to_string(std::stoll(listing) + 1);
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(listing));
+        EXPECT_EQ(publish().listingID, listing);
+        ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+        const auto request = trading.requests("AddFixedPriceItem").back();
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "SellerShippingProfile/ShippingProfileID"),
+                  std::vector<std::string>{"601"});
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "Item/PostalCode"), std::vector<std::string>{"97212"});
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "Item/ListingDuration"),
+                  std::vector<std::string>{"DAYS_30"});
+    }
+}
+
+// An identifier whose type names a code and then denies or doubts it goes to
+// eBay as the "Product Identifier" item specific, as one that denies it
+// before does. Before, "UPC - NOT", "UPC? No." and "Hardly a UPC" sent the
+// identifier as a UPC.
+TEST_F(SavedDraftPublishEndToEndTest, AnIdentifierWhoseTypeDeniesACodeAfterItGoesAsTheProductIdentifier)
+{
+    long long nextListing = 110554459900;
+    const std::pair<const char*, bool> types[] = {
+        {"UPC - NOT", true},     {"UPC? No.", true},      {"Hardly a UPC", true}, {"\uFF4E\uFF4F\uFF54 a UPC", true},
+        {"non\u2013ISBN", true}, {"UPC, not EAN", false},
+    };
+    for (const auto& [identifierType, asSpecific] : types) {
+        SCOPED_TRACE(identifierType);
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.identifierType = identifierType;
+        card.editorSnapshot.identifierValue = "QM-ID-9";
+        saveDraft(card);
+        const std::vector<std::string> issues = draftReadinessIssues();
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(std::to_string(++nextListing)));
+        EXPECT_EQ(publish().listingID, std::to_string(nextListing));
+        const auto request = trading.requests("AddFixedPriceItem").back();
+        const auto names = FakeEbayTrading::requestElementTexts(request, "ItemSpecifics/NameValueList/Name");
+        const auto values = FakeEbayTrading::requestElementTexts(request, "ItemSpecifics/NameValueList/Value");
+        EXPECT_EQ(has(names, "Product Identifier"), asSpecific);
+        EXPECT_EQ(has(values, "QM-ID-9"), asSpecific);
+    }
+}
+
 // A damaged published drafts file is set aside at launch and told once; a
 // listing published in that session starts the file anew, and the earlier
 // records lie unchanged in the copy kept beside it.

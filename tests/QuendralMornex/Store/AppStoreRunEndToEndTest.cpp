@@ -441,9 +441,12 @@ TEST_F(AppStoreRunEndToEndTest, AModelsAnswerIsStoredOnlyAsTheListedValueItNames
 }
 
 // A phrase the model writes inside a longer answer names a listed value only
-// where no word before it denies it. Before, "Not slim" was stored as Slim,
-// "Not cotton" as Cotton and "non-ISBN" as ISBN; a longer answer that names
-// a value still takes it, and one that names none is kept for readiness.
+// where nothing in the answer denies, doubts or questions it, before or
+// after it, with any apostrophe or dash. Before, "Not slim" was stored as
+// Slim, "Not cotton" as Cotton and "non-ISBN" as ISBN; then "Slim? No.",
+// "Slim - NOT", "Hardly slim", "Far from slim", "isn´t slim" and "Blue? No."
+// still were Slim and Blue. A longer answer that names a value still takes
+// it, and one that names none is kept for readiness.
 TEST_F(AppStoreRunEndToEndTest, AModelsDeniedValueIsStoredAsWrittenNeverAsTheValueItDenies)
 {
     answerEveryDraftBuildStep();
@@ -465,12 +468,17 @@ TEST_F(AppStoreRunEndToEndTest, AModelsDeniedValueIsStoredAsWrittenNeverAsTheVal
         selection("Leg Fit", {"Regular", "Big & Tall", "Slim"}) + "," +
         selection("Size Type", {"Regular", "Big & Tall", "Slim"}) + "," +
         selection("Material", {"Cotton", "Polyester"}) + "," + selection("Lining", {"Cotton", "Polyester"}) + "," +
-        selection("Code Format", {"ISBN", "UPC"}) + "]}";
+        selection("Code Format", {"ISBN", "UPC"}) + "," + selection("Sleeve Fit", {"Regular", "Slim"}) + "," +
+        selection("Waist Fit", {"Regular", "Slim"}) + "," + selection("Body Fit", {"Regular", "Slim"}) + "," +
+        selection("Cut", {"Regular", "Slim"}) + "," + selection("Collar Fit", {"Regular", "Slim"}) + "," +
+        selection("Color", {"Black", "Gray", "Blue", "White", "Multicolor"}) + "]}";
     taxonomy->setItemAspects("0", "19006", aspects);
     static const char* const fieldFill = R"json({"field_values": {
       "Brand": "LEGO", "Condition": "used",
       "Fit": "Not slim", "Leg Fit": "Slim fit", "Size Type": "not  big & tall",
       "Material": "Not cotton", "Lining": "Polyester (not cotton)", "Code Format": "non-ISBN",
+      "Sleeve Fit": "Slim? No.", "Waist Fit": "Slim - NOT", "Body Fit": "Hardly slim", "Cut": "Far from slim",
+      "Collar Fit": "It isn\u00b4t slim", "Color": "Blue? No.",
       "Description": "LEGO Classic 10696 Medium Creative Brick Box, 484 pieces.",
       "__Quendral Condition Confidence": "High", "__Quendral Condition Evidence": "Opened box in photo 2."
     }})json";
@@ -490,8 +498,18 @@ TEST_F(AppStoreRunEndToEndTest, AModelsDeniedValueIsStoredAsWrittenNeverAsTheVal
     ASSERT_EQ(runLock().status, AppOperationStatus::succeeded()) << runLock().status.message;
 
     const std::pair<const char*, const char*> stored[] = {
-        {"Fit", "Not slim"},        {"Leg Fit", "Slim"},     {"Size Type", "not  big & tall"},
-        {"Material", "Not cotton"}, {"Lining", "Polyester"}, {"Code Format", "non-ISBN"},
+        {"Fit", "Not slim"},
+        {"Leg Fit", "Slim"},
+        {"Size Type", "not  big & tall"},
+        {"Material", "Not cotton"},
+        {"Lining", "Polyester"},
+        {"Code Format", "non-ISBN"},
+        {"Sleeve Fit", "Slim? No."},
+        {"Waist Fit", "Slim - NOT"},
+        {"Body Fit", "Hardly slim"},
+        {"Cut", "Far from slim"},
+        {"Collar Fit", "It isn\u00b4t slim"},
+        {"Color", "Blue? No."},
     };
     for (const ImageRow& row : store().photoLibrary()->rows()) {
         const RowRunResult& result = store().photoLibrary()->rowRunResultsByRowID().at(row.id);
@@ -513,6 +531,10 @@ TEST_F(AppStoreRunEndToEndTest, AModelsDeniedValueIsStoredAsWrittenNeverAsTheVal
         const std::string all = text::join(issues, "\n");
         EXPECT_NE(all.find("Field 'Fit' uses 'Not slim'"), std::string::npos) << all;
         EXPECT_NE(all.find("Field 'Material' uses 'Not cotton'"), std::string::npos) << all;
+        for (const char* field : {"Sleeve Fit", "Waist Fit", "Body Fit", "Cut", "Collar Fit", "Color"}) {
+            const std::string named = std::string("Field '") + field + "' uses '" + values.value(field, "") + "'";
+            EXPECT_NE(all.find(named), std::string::npos) << named << "\n" << all;
+        }
         EXPECT_EQ(all.find("Leg Fit"), std::string::npos) << all;
     }
 }
@@ -521,7 +543,9 @@ TEST_F(AppStoreRunEndToEndTest, AModelsDeniedValueIsStoredAsWrittenNeverAsTheVal
 // (1000) and Used (3000) and the photos show a factory seal, so that a new
 // item stays New: an answer fills in the condition it names, and one that
 // names none leaves the condition for the seller. "Not a brand new item" and
-// "not  brand new" were filled in as New, and then as the cautious Used.
+// "not  brand new" were filled in as New, and then as the cautious Used;
+// then "Brand new? No.", "Brand new (not really)" and "This item isn´t brand
+// new" still were New.
 struct ModelConditionAnswer {
     std::string answer;
     /// The condition the run fills in; none where the answer names no listed
@@ -580,6 +604,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, AppStoreRunConditionAnswerTest,
                          ::testing::Values(ModelConditionAnswer{"Not a brand new item", std::nullopt},
                                            ModelConditionAnswer{"not  brand new", std::nullopt},
                                            ModelConditionAnswer{"It isn't brand new", std::nullopt},
+                                           ModelConditionAnswer{"Brand new? No.", std::nullopt},
+                                           ModelConditionAnswer{"Brand new (not really)", std::nullopt},
+                                           ModelConditionAnswer{"This item isn\u00b4t brand new", std::nullopt},
                                            ModelConditionAnswer{"Brand new", "New"}, ModelConditionAnswer{"new", "New"},
                                            ModelConditionAnswer{"used", "Used"}));
 

@@ -334,7 +334,7 @@ TEST(DraftCategoryFieldValueRulesTest, ColourPhrasesResolveToOneAllowedColour)
         {"Color", withMulticolor, "White with blue accents", "White"},
         {"Color", withMulticolor, "Blue and white, evenly mixed", "Multicolor"},
         {"Color", plain, "Blue and white, evenly mixed", "Blue"},
-        {"Color", withMulticolor, "Dark grey", "Multicolor"},
+        {"Color", withMulticolor, "Dark grey", std::nullopt},
         {"Color", plain, "Dark grey", std::nullopt},
         {"Main Color", {"Black", "White", "Black & White"}, "Primary color: black and white", "Black & White"},
         {"Primary Color", {"Red", "Blue"}, "dominant: blue, some red", "Blue"},
@@ -359,6 +359,62 @@ TEST(DraftCategoryFieldValueRulesTest, ColourPhrasesResolveToOneAllowedColour)
             << c.field << ": " << c.value;
     }
     EXPECT_EQ(Rules::resolvedDraftColorAspectSubmissionValue("Blue", nullptr), std::nullopt);
+}
+
+// Against Black, Gray, Blue, White and Multicolor a colour text is the
+// colour it names, by either spelling, and Multicolor only where it asks for
+// several: one naming no listed colour, or denying or doubting the one it
+// names, is nothing here and is kept as written. Before, every text here
+// that names no listed colour was Multicolor, and "grey" nothing without it.
+TEST(DraftCategoryFieldValueRulesTest, AColourTextNamingNoListedColourIsNoMulticolor)
+{
+    const std::vector<std::string> listed{"Black", "Gray", "Blue", "White", "Multicolor"};
+    const std::vector<std::string> withoutMulticolor{"Black", "Gray", "Blue", "White"};
+    struct Case {
+        std::vector<std::string> allowed;
+        std::string value;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // A colour's spellings name it.
+        {listed, "grey", "Gray"},
+        {listed, "Dark grey", "Gray"},
+        {listed, "GREY", "Gray"},
+        {listed, "\uFF47\uFF52\uFF45\uFF59", "Gray"},
+        {withoutMulticolor, "grey", "Gray"},
+        {withoutMulticolor, "Charcoal grey", "Gray"},
+        {{"Grey", "Blue"}, "gray", "Grey"},
+        {listed, "Main colour: grey with blue trim", "Gray"},
+        // Multicolor where the text asks for it.
+        {listed, "Multicolour", "Multicolor"},
+        {listed, "multi-coloured stripes", "Multicolor"},
+        {listed, "Black and white, evenly mixed", "Multicolor"},
+        {listed, "Black and white, no dominant colour", "Multicolor"},
+        {{"Black", "Multicolour"}, "multicolored", "Multicolour"},
+        {listed, "Black and white", "Black"},
+        // Texts naming no listed colour, or denying or doubting the one they name.
+        {listed, "Gold", std::nullopt},
+        {listed, "Charcoal", std::nullopt},
+        {listed, "Clear", std::nullopt},
+        {listed, "Transparent", std::nullopt},
+        {listed, "Not blue", std::nullopt},
+        {listed, "It isn't red", std::nullopt},
+        {listed, "It isn\u00B4t blue", std::nullopt},
+        {listed, "Blue? No.", std::nullopt},
+        {listed, "Blue - NOT", std::nullopt},
+        {listed, "Hardly blue", std::nullopt},
+        {listed, "Probably blue", std::nullopt},
+        {listed, "Rainbow", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const EbayCategoryAspectMetadata metadata = aspect("Color", "SELECTION_ONLY", c.allowed);
+        EXPECT_EQ(Rules::resolvedDraftColorAspectSubmissionValue(c.value, &metadata), c.expected) << c.value;
+        // The model's answer as the aspect stores it: a text naming nothing
+        // is kept as written, for readiness to name.
+        EXPECT_EQ(Rules::resolvedModelAnswerDraftAspectSubmissionValue(c.value, &metadata).value_or(c.value),
+                  c.expected.value_or(c.value))
+            << c.value;
+    }
 }
 
 TEST(DraftCategoryFieldValueRulesTest, ColourPhraseHelpersReadThePhrase)
@@ -392,7 +448,9 @@ TEST(DraftCategoryFieldValueRulesTest, ColourRulesComeFirstInTheSubmissionValue)
 // Whose value a reader reads decides what it may do with it: a model's colour
 // phrase is read for a listed colour, the seller's colour goes as typed where
 // the aspect takes free text and is matched only by case and spacing where it
-// takes a listed value.
+// takes a listed value. A model's colour naming no listed colour is no
+// Multicolor: it goes as written where free text is taken, and is nothing
+// here (kept as written for readiness) where only the list is.
 TEST(DraftCategoryFieldValueRulesTest, TheColourReadingAndLooseMatchesServeAModelsAnswerOnly)
 {
     const EbayCategoryAspectMetadata freeColor = aspect("Color", "FREE_TEXT", {"Blue", "Gold", "Green", "Multicolor"});
@@ -407,13 +465,13 @@ TEST(DraftCategoryFieldValueRulesTest, TheColourReadingAndLooseMatchesServeAMode
         std::optional<std::string> seller;
     };
     const std::vector<Case> cases = {
-        {"Teal", &freeColor, "Multicolor", "Teal"},
-        {"Charcoal", &freeColor, "Multicolor", "Charcoal"},
+        {"Teal", &freeColor, "Teal", "Teal"},
+        {"Charcoal", &freeColor, "Charcoal", "Charcoal"},
         {"Dark Green", &freeColor, "Green", "Dark Green"},
         {"Navy Blue", &freeColor, "Blue", "Navy Blue"},
         {"Rose Gold", &freeColor, "Gold", "Rose Gold"},
         {"blue", &freeColor, "Blue", "blue"},
-        {"Green", &listedColor, "Multicolor", std::nullopt},
+        {"Green", &listedColor, std::nullopt, std::nullopt},
         {" blue ", &listedColor, "Blue", "Blue"},
         {"multi-color", &listedColor, "Multicolor", "Multicolor"},
         {"Complete-Set", &type, "Complete Set", "Complete Set"},

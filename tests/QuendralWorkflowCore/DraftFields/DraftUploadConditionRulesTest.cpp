@@ -284,6 +284,47 @@ TEST(DraftUploadConditionRulesTest, AConditionTextNamesOnlyTheConditionItsWordsN
     EXPECT_EQ(Rules::refusalQuotedText("Mint " + markedLetter), "Mint ...");
 }
 
+// A condition text that questions, doubts or denies its phrase after it, or
+// denies it with a look-alike apostrophe, letter or dash, states nothing:
+// "Brand new? No." and "Brand new (not really)" went to eBay as New.
+TEST(DraftUploadConditionRulesTest, AConditionDeniedAfterItsPhraseDoubtedOrQuestionedStatesNothing)
+{
+    const Conditions conditions = {condition("1000", "New"), condition("3000", "Used")};
+    const char* const denied[] = {
+        "Brand new? No.",
+        "Brand new (not really)",
+        "Brand new - NOT",
+        "Brand new, nope",
+        "Brand new. Not.",
+        "Hardly brand new",
+        "Far from brand new",
+        "Almost new",
+        "Probably brand new",
+        "New?",
+        "Like new?",
+        "NEW [NEW]?",
+        "This item isn\u00B4t brand new",
+        "This item isn\u02BCt brand new",
+        "This item isn\uFF07t brand new",
+        "This item isn\u2032t brand new",
+        "This item isn`t brand new",
+        "\uFF4E\uFF4F\uFF54 new",
+        "\uFF2E\uFF2F\uFF34 brand new",
+    };
+    for (const char* text : denied) {
+        EXPECT_EQ(Rules::inferredDraftConditionEnum(text), "") << text;
+        EXPECT_EQ(Rules::resolvedDraftConditionEnumValue(text), std::nullopt) << text;
+        EXPECT_EQ(Rules::resolvedDraftConditionTextMetadata(text, conditions), std::nullopt) << text;
+    }
+    // A denial bound to another word leaves the phrase.
+    for (const char* text : {"No scratches, brand new", "Brand new, never opened", "Scratches: none. Brand new",
+                             "Scratches: no, brand new", "Brand new, no box"}) {
+        EXPECT_EQ(Rules::inferredDraftConditionEnum(text), "NEW") << text;
+        const auto found = Rules::resolvedDraftConditionTextMetadata(text, conditions);
+        EXPECT_EQ(found ? std::optional(found->conditionID) : std::nullopt, "1000") << text;
+    }
+}
+
 TEST(DraftUploadConditionRulesTest, DescriptorPayloadsFromTheDraftsFields)
 {
     EXPECT_TRUE(Rules::resolvedDraftUploadConditionDescriptorPayloads(

@@ -266,6 +266,16 @@ TEST(DraftUploadOptionRulesTest, EveryStoredTextIsReadInTimeLinearInIt)
          [&](const std::string& text) { (void)Rules::resolvedDraftConditionTextMetadata(text, newOrUsed); }},
         {"a card grade", "Authentic Coloured ", 2,
          [](const std::string& text) { (void)TradingCardConditionDescriptorCatalog::resolveGradeValueID(text); }},
+        {"a condition read through the fold", "\uFF4E\uFF4F\uFF54 isn\u00B4t brand\u2013new? no. 5 ", 6,
+         [&](const std::string& text) { (void)Rules::resolvedDraftConditionTextMetadata(text, newOrUsed); }},
+        {"a colour denied after it", "dark grey, not blue - NOT ", 5,
+         [](const std::string& text) {
+             const EbayCategoryAspectMetadata colour{
+                 .fieldName = "Color", .aspectMode = "SELECTION_ONLY", .allowedValues = {"Gray", "Blue", "Multicolor"}};
+             (void)Rules::resolvedDraftColorAspectSubmissionValue(text, &colour);
+         }},
+        {"a label and its bare answer", "Scratches: no, ", 2,
+         [&](const std::string& text) { (void)Rules::normalizedDraftAspectValue(text, fits); }},
         {"a card grader", "Professional Sports Authenticator ", 3,
          [](const std::string& text) {
              (void)TradingCardConditionDescriptorCatalog::resolveProfessionalGraderValueID(text, "261328");

@@ -172,6 +172,33 @@ TEST(TradingCardConditionDescriptorsTest, GradeIsTheOneWholeNumberOrWordedGradeT
     EXPECT_EQ(Catalog::resolveGradeValueID(repeated), "2750222");
 }
 
+// A grade the text questions, doubts or denies after it, or denies with a
+// look-alike letter, states nothing: these went to eBay as 10 and Authentic.
+TEST(TradingCardConditionDescriptorsTest, AGradeDeniedAfterItDoubtedOrQuestionedStatesNothing)
+{
+    const char* const denied[] = {
+        "10 - NOT!",
+        "Hardly a 10",
+        "Far from a 10",
+        "10? No.",
+        "10?",
+        "PSA 10 (not really)",
+        "Almost a 10",
+        "Maybe a 10",
+        "Authentic? No.",
+        "Authentic - NOT",
+        "Hardly authentic",
+        "\uFF4E\uFF4F\uFF54 authentic",
+        "Isn\u00B4t authentic",
+        "non\u2013authentic",
+    };
+    for (const char* text : denied) EXPECT_EQ(Catalog::resolveGradeValueID(text), std::nullopt) << text;
+    // A denial bound to another word leaves the grade.
+    EXPECT_EQ(Catalog::resolveGradeValueID("PSA 10, no creases"), "275020");
+    EXPECT_EQ(Catalog::resolveGradeValueID("Grade: 10"), "275020");
+    EXPECT_EQ(Catalog::resolveGradeValueID("Authentic, not a reprint"), "2750219");
+}
+
 TEST(TradingCardConditionDescriptorsTest, SelectionFieldMetadata)
 {
     const auto conditions = Catalog::fieldMetadata("Card Condition", "183454");
