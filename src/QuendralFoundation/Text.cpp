@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -952,6 +953,148 @@ std::string csvLine(const std::vector<std::string>& fields)
         line += csvCell(fields[i]);
     }
     return line;
+}
+
+// --- where two texts part ----------------------------------------------------
+
+namespace {
+
+bool isContinuationByteAt(std::string_view text, std::size_t index)
+{
+    return index < text.size() && (static_cast<unsigned char>(text[index]) & 0xC0) == 0x80;
+}
+
+/// A regional indicator (U+1F1E6 to U+1F1FF) starts at `index`.
+bool startsRegionalIndicator(std::string_view text, std::size_t index)
+{
+    if (index + 4 > text.size()) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + index;
+    return bytes[0] == 0xF0 && bytes[1] == 0x9F && bytes[2] == 0x87 && bytes[3] >= 0xA6 && bytes[3] <= 0xBF;
+}
+
+/// The character boundaries of one UTF-8 text, asked at a few places: the
+/// break iterator reads only around each one (its safe rules find where to
+/// start), never the whole text. Texts past 2 GB are read whole instead.
+class CharacterBoundaries {
+public:
+    explicit CharacterBoundaries(std::string_view text) : text_(text)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        if (text.size() <= static_cast<std::size_t>(INT32_MAX))
+            utext_openUTF8(&utext_, text.data(), static_cast<int64_t>(text.size()), &status);
+        open_ = U_SUCCESS(status) && text.size() <= static_cast<std::size_t>(INT32_MAX) && characterBreaks();
+        if (!open_) {
+            forEachGraphemeEnd(text, [this](std::size_t end) {
+                ends_.push_back(end);
+                return true;
+            });
+        }
+    }
+    ~CharacterBoundaries()
+    {
+        if (open_) {
+            static const icu::UnicodeString nothing;
+            characterBreaks()->setText(nothing);
+        }
+        utext_close(&utext_);
+    }
+    CharacterBoundaries(const CharacterBoundaries&) = delete;
+    CharacterBoundaries& operator=(const CharacterBoundaries&) = delete;
+
+    bool isBoundary(std::size_t at)
+    {
+        if (at == 0 || at >= text_.size()) return true;
+        if (!open_) return std::binary_search(ends_.begin(), ends_.end(), at);
+        return iterator()->isBoundary(static_cast<int32_t>(at));
+    }
+    /// The last boundary before `at` (0 at the start).
+    std::size_t preceding(std::size_t at)
+    {
+        if (at == 0) return 0;
+        if (!open_) {
+            const auto found = std::lower_bound(ends_.begin(), ends_.end(), at);
+            return found == ends_.begin() ? 0 : *std::prev(found);
+        }
+        const int32_t found = iterator()->preceding(static_cast<int32_t>(at));
+        return found == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(found);
+    }
+    /// The first boundary after `at` (the end at the end).
+    std::size_t following(std::size_t at)
+    {
+        if (at >= text_.size()) return text_.size();
+        if (!open_) return *std::upper_bound(ends_.begin(), ends_.end(), at);
+        const int32_t found = iterator()->following(static_cast<int32_t>(at));
+        return found == icu::BreakIterator::DONE ? text_.size() : static_cast<std::size_t>(found);
+    }
+
+private:
+    /// The one iterator of the thread, pointed at this text: pointing it is
+    /// cheap, so two texts take turns.
+    icu::BreakIterator* iterator()
+    {
+        icu::BreakIterator* breaks = characterBreaks();
+        UErrorCode status = U_ZERO_ERROR;
+        breaks->setText(&utext_, status);
+        return breaks;
+    }
+
+    std::string_view text_;
+    UText utext_ = UTEXT_INITIALIZER;
+    bool open_ = false;
+    std::vector<std::size_t> ends_;
+};
+
+} // namespace
+
+SharedCharacterEnds sharedCharacterEnds(std::string_view before, std::string_view after)
+{
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t prefix = static_cast<std::size_t>(
+        std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(shorter), after.begin()).first -
+        before.begin());
+    if (prefix == before.size() && prefix == after.size()) return {.prefixBytes = prefix, .suffixBytes = 0};
+    // Back to where a character may start in both, then to where one starts in both.
+    while (prefix > 0 && (isContinuationByteAt(before, prefix) || isContinuationByteAt(after, prefix))) --prefix;
+    CharacterBoundaries old(before);
+    CharacterBoundaries now(after);
+    while (prefix > 0 && !(old.isBoundary(prefix) && now.isBoundary(prefix)))
+        prefix = std::min(old.preceding(prefix), now.preceding(prefix));
+
+    std::size_t common = 0;
+    const std::size_t room = shorter - prefix;
+    while (common < room && before[before.size() - 1 - common] == after[after.size() - 1 - common]) ++common;
+    const std::size_t shift = after.size() - before.size(); // wraps; only ever added back
+    std::size_t start = before.size() - common;
+    while (start < before.size() && isContinuationByteAt(before, start)) ++start;
+    // The first boundary of both after which the two read alike: the
+    // characters there follow from equal bytes alone, but a run of regional
+    // indicators pairs up from its first one, which may lie in what differs.
+    const auto sharesReading = [&](std::size_t at) {
+        if (at == before.size()) return true;
+        if (!old.isBoundary(at) || !now.isBoundary(at + shift)) return false;
+        return !startsRegionalIndicator(before, at) ||
+               (!(at >= 4 && startsRegionalIndicator(before, at - 4)) &&
+                !(at + shift >= 4 && startsRegionalIndicator(after, at + shift - 4)));
+    };
+    while (!sharesReading(start)) start = old.following(start);
+    // Then back over whole characters the two still share.
+    while (start > prefix) {
+        const std::size_t oldStart = old.preceding(start);
+        const std::size_t nowStart = now.preceding(start + shift);
+        if (oldStart < prefix || nowStart < prefix || start - oldStart != start + shift - nowStart ||
+            before.substr(oldStart, start - oldStart) != after.substr(nowStart, start - oldStart))
+            break;
+        start = oldStart;
+    }
+    return {.prefixBytes = prefix, .suffixBytes = before.size() - start};
+}
+
+std::size_t graphemeCountUpTo(std::string_view text, std::size_t limit)
+{
+    std::size_t count = 0;
+    if (limit == 0) return 0;
+    forEachGraphemeEnd(text, [&](std::size_t) { return ++count < limit; });
+    return count;
 }
 
 } // namespace quendral::text

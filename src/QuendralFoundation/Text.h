@@ -178,4 +178,20 @@ std::string csvLine(const std::vector<std::string>& fields);
 /// 0-15 for "0"-"9", "a"-"f" and "A"-"F"; -1 for any other byte.
 int hexDigitValue(char c);
 
+/// Where two texts part, in whole user-perceived characters: the bytes of
+/// their longest run of equal leading characters, and of equal trailing
+/// characters after it (the two never overlap, in either text). Bytes are
+/// compared first and characters read only where the texts part, so the
+/// work follows the stretch that differs, not the texts' length.
+struct SharedCharacterEnds {
+    std::size_t prefixBytes = 0;
+    std::size_t suffixBytes = 0;
+
+    friend bool operator==(const SharedCharacterEnds&, const SharedCharacterEnds&) = default;
+};
+SharedCharacterEnds sharedCharacterEnds(std::string_view before, std::string_view after);
+/// The user-perceived characters of the text, counted no further than
+/// `limit`: `limit` for a text that has at least that many.
+std::size_t graphemeCountUpTo(std::string_view text, std::size_t limit);
+
 } // namespace quendral::text

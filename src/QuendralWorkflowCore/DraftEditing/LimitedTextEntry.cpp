@@ -1,47 +1,41 @@
 #include "QuendralWorkflowCore/DraftEditing/LimitedTextEntry.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::LimitedTextEntry {
 
-namespace {
-
-std::string joinedGraphemes(const std::vector<std::string>& characters, std::size_t from, std::size_t to)
-{
-    std::string joined;
-    for (std::size_t index = from; index < to; ++index) joined += characters[index];
-    return joined;
-}
-
-} // namespace
-
 Edit acceptedEdit(std::string_view before, std::string_view proposed, int maxLength)
 {
-    const std::vector<std::string> old = text::graphemes(before);
-    const std::vector<std::string> now = text::graphemes(proposed);
-    // The edit replaced old[prefix, old.size() - suffix) with now[prefix, now.size() - suffix).
-    std::size_t prefix = 0;
-    while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix]) ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
-           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
-        ++suffix;
+    // The edit replaced before[prefix, before.size() - suffix) with
+    // proposed[prefix, proposed.size() - suffix); only that stretch is read
+    // as characters, however long the texts around it.
+    const text::SharedCharacterEnds shared = text::sharedCharacterEnds(before, proposed);
+    const std::string_view inserted = proposed.substr(shared.prefixBytes,
+                                                      proposed.size() - shared.prefixBytes - shared.suffixBytes);
+    const std::string_view suffix = proposed.substr(proposed.size() - shared.suffixBytes);
+    std::string_view kept = inserted;
+    if (maxLength >= 1 && !inserted.empty()) {
+        const std::size_t limit = static_cast<std::size_t>(maxLength);
+        const std::size_t insertedCount = text::graphemeCount(inserted);
+        const std::size_t removedCount = text::graphemeCount(
+            before.substr(shared.prefixBytes, before.size() - shared.prefixBytes - shared.suffixBytes));
+        // Only growth can pass the limit. A value already at or past it may
+        // keep its length, so typing over a selection of it still counts; one
+        // below it grows up to the limit. Either way only as many characters
+        // of before as the limit are counted.
+        if (insertedCount > removedCount) {
+            const std::size_t oldCount = text::graphemeCountUpTo(before, limit);
+            const std::size_t room = oldCount >= limit ? removedCount : limit - oldCount + removedCount;
+            if (insertedCount > room) kept = inserted.substr(0, text::graphemePrefix(inserted, room).size());
+        }
     }
-    const std::size_t insertedCount = now.size() - prefix - suffix;
-    const std::size_t keptOldCount = prefix + suffix;
-    std::size_t kept = insertedCount;
-    // A value already past the limit may keep its length: only growth past
-    // the limit is refused, so typing over a selection of it still counts.
-    const std::size_t room = maxLength >= 1 ? std::max(static_cast<std::size_t>(maxLength), old.size()) : 0;
-    if (maxLength >= 1 && now.size() > room)
-        kept = room > keptOldCount ? std::min(insertedCount, room - keptOldCount) : 0;
     Edit edit;
-    edit.text = joinedGraphemes(now, 0, prefix + kept);
+    edit.text.reserve(shared.prefixBytes + kept.size() + suffix.size());
+    edit.text.append(proposed.substr(0, shared.prefixBytes)).append(kept);
     edit.caretOffset = edit.text.size();
-    edit.text += joinedGraphemes(now, now.size() - suffix, now.size());
+    edit.text.append(suffix);
     return edit;
 }
 
