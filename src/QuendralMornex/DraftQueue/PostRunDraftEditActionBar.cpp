@@ -82,9 +82,9 @@ void PostRunDraftEditActionBar::refresh()
 
     const DraftOperationsViewState& operations = viewState_.operationsState();
     std::optional<std::string> status = entry(operations.postRunDraftUploadStatusByRowID, row.id);
-    // A category change's line names only the kept values readiness still refuses.
-    if (const auto kept = entry(operations.categoryChangeKeptRefusalsByDraftID, row.id); status && kept) {
-        status = DraftCategoryChangeCoordinator::statusWithReadinessNow(*status, *kept, readiness_.issues);
+    // A category change's line names only what it kept that still stands.
+    if (const auto kept = entry(operations.categoryChangeKeptNotesByDraftID, row.id); status && kept) {
+        status = DraftCategoryChangeCoordinator::statusAsDraftStandsNow(*status, *kept, snapshot, readiness_.issues);
     }
     statusMessage_ = QString::fromStdString(status.value_or(std::string()));
     controls_ = PostRunDraftEditRules::actionBarControls({

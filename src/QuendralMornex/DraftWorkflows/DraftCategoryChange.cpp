@@ -171,10 +171,10 @@ void DraftCategoryChange::finishChange(Target target, const Uuid& draftID,
         } else {
             statuses.insert_or_assign(draftID, result.statusMessage);
         }
-        if (result.keptValuesEbayRefuses.empty()) {
-            state.categoryChangeKeptRefusalsByDraftID.erase(draftID);
+        if (result.kept.empty()) {
+            state.categoryChangeKeptNotesByDraftID.erase(draftID);
         } else {
-            state.categoryChangeKeptRefusalsByDraftID.insert_or_assign(draftID, result.keptValuesEbayRefuses);
+            state.categoryChangeKeptNotesByDraftID.insert_or_assign(draftID, result.kept);
         }
     });
     if (result.lastErrorMessage) store_.setLastErrorMessage(result.lastErrorMessage);

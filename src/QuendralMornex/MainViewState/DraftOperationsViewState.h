@@ -24,6 +24,7 @@
 #include "QuendralMornex/MainViewState/ViewTaskHandle.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditingModels.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsPaneModels.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategorySelectionCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftSaveWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishWorkflowCoordinator.h"
@@ -79,9 +80,10 @@ struct DraftOperationsViewState {
     std::optional<std::string> savedDraftBulkPublishStatusMessage{};
     std::set<Uuid> uploadingPostRunDraftRowIDs{};
     std::map<Uuid, std::string> postRunDraftUploadStatusByRowID{};
-    /// What a category change's status line names as kept but refused, by
-    /// saved draft or row id: the line shows only what still needs the seller.
-    std::map<Uuid, std::vector<std::string>> categoryChangeKeptRefusalsByDraftID{};
+    /// What a category change's status line names as kept (custom item
+    /// specifics, values eBay refuses), by saved draft or row id: the line
+    /// names only what still stands on the draft.
+    std::map<Uuid, DraftCategoryChangeKeptNote> categoryChangeKeptNotesByDraftID{};
     std::map<Uuid, std::string> postRunUploadLogPathByRowID{};
     /// Rows waiting in the running bulk publish.
     std::set<Uuid> queuedPostRunDraftPublishRowIDs{};

@@ -26,14 +26,15 @@ namespace quendral {
 namespace {
 
 /// The draft's status line as the draft stands now: a save's readiness, and
-/// of a category change's kept values only those still refused.
+/// of what a category change kept only what the draft still holds.
 std::string savedDraftStatusNow(const DraftOperationsViewState& operations, const Uuid& draftID,
-                                const std::string& status, const SavedDraftListingReadiness& readiness)
+                                const std::string& status, const SavedDraftListingReadiness& readiness,
+                                const ListingEditorSnapshot& snapshot)
 {
     const std::string shown = SavedDraftEditPersistenceCoordinator::statusWithReadinessNow(status, readiness);
-    const auto kept = operations.categoryChangeKeptRefusalsByDraftID.find(draftID);
-    if (kept == operations.categoryChangeKeptRefusalsByDraftID.end()) return shown;
-    return DraftCategoryChangeCoordinator::statusWithReadinessNow(shown, kept->second, readiness.issues);
+    const auto kept = operations.categoryChangeKeptNotesByDraftID.find(draftID);
+    if (kept == operations.categoryChangeKeptNotesByDraftID.end()) return shown;
+    return DraftCategoryChangeCoordinator::statusAsDraftStandsNow(shown, kept->second, snapshot, readiness.issues);
 }
 
 } // namespace
@@ -81,8 +82,8 @@ Presenters::ActionBarState SavedDraftActionBar::state() const
         .statusMessage = Presenters::actionBarStatusMessage(
             status == operations.draftUploadStatusByDraftID.end()
                 ? std::nullopt
-                : std::optional<std::string>(
-                      savedDraftStatusNow(operations, draft->id, status->second, detail_.readiness())),
+                : std::optional<std::string>(savedDraftStatusNow(operations, draft->id, status->second,
+                                                                 detail_.readiness(), detail_.liveSnapshot())),
             draft->unconfirmedPublishAt.has_value()),
         .uploadLogPath = logPath == logPaths.end() ? std::nullopt : std::optional<std::string>(logPath->second),
     };
@@ -244,9 +245,10 @@ QString SavedDraftActionBar::statusMessage() const
     const auto found = statuses.find(*id);
     const SavedListingDraft* draft = detail_.editorDraft();
     const auto message = Presenters::actionBarStatusMessage(
-        found == statuses.end() ? std::nullopt
-                                : std::optional<std::string>(savedDraftStatusNow(viewState_.operationsState(), *id,
-                                                                                 found->second, detail_.readiness())),
+        found == statuses.end()
+            ? std::nullopt
+            : std::optional<std::string>(savedDraftStatusNow(viewState_.operationsState(), *id, found->second,
+                                                             detail_.readiness(), detail_.liveSnapshot())),
         draft && draft->unconfirmedPublishAt.has_value());
     return message ? QString::fromStdString(*message) : QString();
 }

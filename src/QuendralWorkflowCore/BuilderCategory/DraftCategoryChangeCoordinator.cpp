@@ -16,9 +16,9 @@ namespace {
 
 /// Values the seller typed that the new category has no field for stay on
 /// the draft; the seller is told, so that none is kept unnoticed.
-std::string keptCustomItemSpecificsSentence(int count)
+std::string keptCustomItemSpecificsSentence(std::size_t count)
 {
-    if (count <= 0) return {};
+    if (count == 0) return {};
     if (count == 1) return " 1 item specific the new category does not list was kept as a custom item specific.";
     return " " + std::to_string(count) +
            " item specifics the new category does not list were kept as custom item specifics.";
@@ -41,14 +41,15 @@ DraftCategoryChangeExecutionResult executedDraftCategoryChange(
         DraftCategoryRebuildResult rebuilt = rebuild();
         const std::string message = "Category updated to " + readableCategoryPath(rebuilt.snapshot.categoryPath) +
                                     successEnding +
-                                    keptCustomItemSpecificsSentence(rebuilt.keptCustomItemSpecificCount) +
+                                    keptCustomItemSpecificsSentence(rebuilt.keptCustomItemSpecificNames.size()) +
                                     keptValuesEbayRefusesSentence(rebuilt.keptValuesEbayRefuses);
         return {.updatedSnapshot = std::move(rebuilt.snapshot),
                 .statusMessage = message,
                 .overlayStatus = AppOperationStatus::succeeded(),
                 .overlayDetail = message,
                 .lastErrorMessage = std::nullopt,
-                .keptValuesEbayRefuses = std::move(rebuilt.keptValuesEbayRefuses)};
+                .kept = {.customItemSpecificNames = std::move(rebuilt.keptCustomItemSpecificNames),
+                         .valuesEbayRefuses = std::move(rebuilt.keptValuesEbayRefuses)}};
     } catch (const std::exception&) {
         rethrowIfCancelled();
         // The sentence says what failed: a file the rebuild could not read or write is told by the disk's reason,
@@ -85,18 +86,28 @@ DraftCategoryChangeExecutionResult applyPostRunDraftChange(const PostRunDraftCat
     return executedDraftCategoryChange(rebuild, ". Review specifics and save or publish.");
 }
 
-std::string statusWithReadinessNow(const std::string& status, const std::vector<std::string>& keptValuesEbayRefuses,
+std::string statusAsDraftStandsNow(const std::string& status, const DraftCategoryChangeKeptNote& kept,
+                                   const ListingEditorSnapshot& snapshot,
                                    const std::vector<std::string>& readinessIssues)
 {
-    // Only the change's own line ends with the sentence made of these refusals.
-    const std::string named = keptValuesEbayRefusesSentence(keptValuesEbayRefuses);
+    // Only the change's own line ends with the sentences made of what it kept.
+    const std::string named = keptCustomItemSpecificsSentence(kept.customItemSpecificNames.size()) +
+                              keptValuesEbayRefusesSentence(kept.valuesEbayRefuses);
     if (named.empty() || !status.ends_with(named)) return status;
+    std::size_t stillHeld = 0;
+    for (const std::string& name : kept.customItemSpecificNames) {
+        const bool held = std::any_of(
+            snapshot.fieldValuesByName.begin(), snapshot.fieldValuesByName.end(),
+            [&name](const auto& entry) { return text::trimmed(entry.first) == name && !text::isBlank(entry.second); });
+        if (held) ++stillHeld;
+    }
     std::vector<std::string> stillRefused;
-    for (const std::string& sentence : keptValuesEbayRefuses) {
+    for (const std::string& sentence : kept.valuesEbayRefuses) {
         if (std::find(readinessIssues.begin(), readinessIssues.end(), sentence) != readinessIssues.end())
             stillRefused.push_back(sentence);
     }
-    return status.substr(0, status.size() - named.size()) + keptValuesEbayRefusesSentence(stillRefused);
+    return status.substr(0, status.size() - named.size()) + keptCustomItemSpecificsSentence(stillHeld) +
+           keptValuesEbayRefusesSentence(stillRefused);
 }
 
 } // namespace quendral::DraftCategoryChangeCoordinator

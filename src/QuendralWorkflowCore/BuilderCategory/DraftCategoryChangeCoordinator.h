@@ -44,14 +44,25 @@ struct PostRunDraftCategoryChangeRequest {
 /// A draft rebuilt for the picked category.
 struct DraftCategoryRebuildResult {
     ListingEditorSnapshot snapshot{};
-    /// The seller's item specifics the new category's fields do not name,
-    /// kept on the draft as custom item specifics.
-    int keptCustomItemSpecificCount = 0;
+    /// The names of the seller's item specifics the new category's fields do
+    /// not name, kept on the draft as custom item specifics (one per value kept).
+    std::vector<std::string> keptCustomItemSpecificNames{};
     /// What was kept as it was that eBay will refuse until the seller
     /// changes it, in readiness's sentences.
     std::vector<std::string> keptValuesEbayRefuses{};
 
     friend bool operator==(const DraftCategoryRebuildResult&, const DraftCategoryRebuildResult&) = default;
+};
+
+/// What a change's status line says it kept, so that the line can be read
+/// again as the draft stands: the kept custom item specifics by name, and the
+/// readiness sentences of what eBay will refuse of what was kept.
+struct DraftCategoryChangeKeptNote {
+    std::vector<std::string> customItemSpecificNames{};
+    std::vector<std::string> valuesEbayRefuses{};
+
+    bool empty() const { return customItemSpecificNames.empty() && valuesEbayRefuses.empty(); }
+    friend bool operator==(const DraftCategoryChangeKeptNote&, const DraftCategoryChangeKeptNote&) = default;
 };
 
 /// What the editor applies after a change.
@@ -64,9 +75,9 @@ struct DraftCategoryChangeExecutionResult {
     std::string overlayDetail{};
     /// The store's last error; absent on success.
     std::optional<std::string> lastErrorMessage{};
-    /// The readiness sentences the status line names for what was kept, so
-    /// that the line can drop each one the seller has since put right.
-    std::vector<std::string> keptValuesEbayRefuses{};
+    /// What the status line names as kept, so that the line can drop each
+    /// one the seller has since removed or put right.
+    DraftCategoryChangeKeptNote kept{};
 
     friend bool operator==(const DraftCategoryChangeExecutionResult&,
                            const DraftCategoryChangeExecutionResult&) = default;
@@ -99,11 +110,13 @@ DraftCategoryChangeExecutionResult applySavedDraftChange(const SavedDraftCategor
 DraftCategoryChangeExecutionResult applyPostRunDraftChange(const PostRunDraftCategoryChangeRequest& request,
                                                            const PostRunDependencies& dependencies);
 
-/// A change's status line as the draft stands now: of the kept values it
-/// names as refused, only those readiness still names (`readinessIssues`),
-/// and none of the sentence once every one is put right. Any other status
-/// line is returned as it is.
-std::string statusWithReadinessNow(const std::string& status, const std::vector<std::string>& keptValuesEbayRefuses,
+/// A change's status line as the draft stands now (`snapshot`): of the kept
+/// custom item specifics it counts, only those the draft still holds with a
+/// value under their name; of the kept values it names as refused, only
+/// those readiness still names (`readinessIssues`); and neither sentence once
+/// nothing of it stands. Any other status line is returned as it is.
+std::string statusAsDraftStandsNow(const std::string& status, const DraftCategoryChangeKeptNote& kept,
+                                   const ListingEditorSnapshot& snapshot,
                                    const std::vector<std::string>& readinessIssues);
 
 } // namespace DraftCategoryChangeCoordinator

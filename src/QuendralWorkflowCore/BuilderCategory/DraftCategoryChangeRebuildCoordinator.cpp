@@ -595,8 +595,10 @@ DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& d
     rebuilt.fieldValuesByName = std::move(fieldValues);
     rebuilt.lockedFieldKeys = old.lockedFieldKeys;
     std::vector<std::string> refusals = categoryChangeRebuildKeptRefusals(rebuilt, fields, carried.notAllowed);
+    std::vector<std::string> keptCustomNames;
+    for (const auto& [name, value] : keptCustom) keptCustomNames.push_back(name);
     return {.snapshot = std::move(rebuilt),
-            .keptCustomItemSpecificCount = static_cast<int>(keptCustom.size()),
+            .keptCustomItemSpecificNames = keptCustomNames,
             .keptValuesEbayRefuses = std::move(refusals)};
 }
 

@@ -266,9 +266,11 @@ TEST_F(DraftCategoryChangeTest, TheSellersItemSpecificsStayAsCustomOnesWhateverT
     }
 }
 
-// The change's note under the editor's header names what the seller still
-// has to put right, and only that: a refused value the seller changes leaves it.
-TEST_F(DraftCategoryChangeTest, TheNoteListsOnlyTheKeptValuesStillRefused)
+// The change's note under the editor's header names what still stands, and
+// only that: a refused value the seller changes leaves it, and so does the
+// kept custom item specific the seller deletes. Before, "1 item specific ...
+// was kept" stayed after the seller deleted it.
+TEST_F(DraftCategoryChangeTest, TheNoteListsOnlyWhatTheChangeKeptThatStillStands)
 {
     contentView->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
         lamp.id, lamp.editorSnapshot, [&](ListingEditorSnapshot& snapshot) {
@@ -299,6 +301,16 @@ TEST_F(DraftCategoryChangeTest, TheNoteListsOnlyTheKeptValuesStillRefused)
     ASSERT_GE(typeRow, 0);
     rows.setValue(typeRow, "Desk Lamp");
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return bar.statusMessage().toStdString() == lead; }))
+        << bar.statusMessage().toStdString();
+
+    DraftFieldRowsModel& custom = *sections.customRows();
+    int modelRow = -1;
+    for (int i = 0; i < custom.count(); ++i)
+        if (custom.field(i).title == "Model") modelRow = i;
+    ASSERT_GE(modelRow, 0) << "the kept specific shows as a custom row";
+    sections.removeCustomItemSpecific(modelRow);
+    const std::string changed = "Category updated to Home & Garden > Lamps. Review specifics and save the draft.";
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return bar.statusMessage().toStdString() == changed; }))
         << bar.statusMessage().toStdString();
     sections.close();
 }

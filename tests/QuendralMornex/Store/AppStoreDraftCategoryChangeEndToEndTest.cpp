@@ -94,7 +94,7 @@ TEST_F(AppStoreDraftCategoryChangeEndToEndTest, ASavedDraftMovesToAnotherCategor
                                                                              {"Type", "Desk Lamp"},
                                                                              {"UPC", "012345678905"},
                                                                              {"__ebay_allow_offers", "true"}}));
-    EXPECT_EQ(result.keptCustomItemSpecificCount, 1) << "the category has no Age field: kept as a custom one";
+    EXPECT_EQ(result.keptCustomItemSpecificNames.size(), 1u) << "the category has no Age field: kept as a custom one";
     EXPECT_EQ(rebuilt.condition, "Used");
     EXPECT_TRUE(rebuilt.description.starts_with("A brass desk lamp with its green glass shade."))
         << rebuilt.description;

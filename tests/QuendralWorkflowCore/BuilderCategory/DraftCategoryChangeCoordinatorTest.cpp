@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "QuendralFoundation/Files.h"
 #include "support/ScratchFolder.h"
@@ -25,7 +27,9 @@ ListingEditorSnapshot snapshotInCategory(std::string path)
 
 DraftCategoryRebuildResult rebuiltInCategory(std::string path, int keptCustomItemSpecifics = 0)
 {
-    return {.snapshot = snapshotInCategory(std::move(path)), .keptCustomItemSpecificCount = keptCustomItemSpecifics};
+    std::vector<std::string> kept;
+    for (int index = 0; index < keptCustomItemSpecifics; ++index) kept.push_back("Kept " + std::to_string(index));
+    return {.snapshot = snapshotInCategory(std::move(path)), .keptCustomItemSpecificNames = kept};
 }
 
 TEST(DraftCategoryChangeCoordinatorTest, SavedDraftSuccessUsesTheRebuiltPathAndPassesTheRequestOn)
@@ -91,6 +95,47 @@ TEST(DraftCategoryChangeCoordinatorTest, PostRunSuccessEndsWithSaveOrPublish)
         {.rebuildSnapshot = [](const auto&) { return rebuiltInCategory("Toys", 2); }});
     EXPECT_EQ(result.statusMessage, "Category updated to Toys. Review specifics and save or publish. 2 item "
                                     "specifics the new category does not list were kept as custom item specifics.");
+}
+
+// The change's line is read again as the draft stands: a kept specific the
+// seller deleted, or emptied, is no longer counted, and a refused value the
+// seller put right is no longer named. Before, the count stayed as the change
+// left it whatever the seller did after.
+TEST(DraftCategoryChangeCoordinatorTest, TheStatusLineNamesOnlyWhatTheDraftStillHolds)
+{
+    const std::string lead = "Category updated to Toys. Review specifics and save the draft.";
+    const std::string refused = "Field 'Type' uses 'Standard', but this category only allows: Desk Lamp.";
+    const DraftCategoryChangeKeptNote kept{.customItemSpecificNames = {"Shade Color", "shade-color"},
+                                           .valuesEbayRefuses = {refused}};
+    const std::string two = " 2 item specifics the new category does not list were kept as custom item specifics.";
+    const std::string one = " 1 item specific the new category does not list was kept as a custom item specific.";
+    const std::string named = " Kept as they were, but eBay will refuse them until they are changed: " + refused;
+    const std::string status = lead + two + named;
+    const auto holding = [](std::map<std::string, std::string> values) {
+        ListingEditorSnapshot snapshot;
+        snapshot.fieldValuesByName = std::move(values);
+        return snapshot;
+    };
+    const std::vector<std::string> stillRefused{refused};
+    const struct {
+        const char* name;
+        ListingEditorSnapshot snapshot;
+        std::vector<std::string> readinessIssues;
+        std::string expected;
+    } rows[] = {
+        {"all stands", holding({{"Shade Color", "Green"}, {"shade-color", "Olive"}}), stillRefused, status},
+        {"one deleted", holding({{"Shade Color", "Green"}}), stillRefused, lead + one + named},
+        {"one emptied, one changed", holding({{"Shade Color", "  "}, {"shade-color", "Teal"}}), stillRefused,
+         lead + one + named},
+        {"the refusal put right", holding({{"Shade Color", "Green"}, {"shade-color", "Olive"}}), {}, lead + two},
+        {"nothing stands", holding({{"Brand", "Acme"}}), {}, lead},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Change::statusAsDraftStandsNow(status, kept, row.snapshot, row.readinessIssues), row.expected);
+    }
+    EXPECT_EQ(Change::statusAsDraftStandsNow("Saved.", kept, holding({}), {}), "Saved.")
+        << "another line is left as it is";
 }
 
 TEST(DraftCategoryChangeCoordinatorTest, FailuresCarryTheReasonAndNoSnapshot)

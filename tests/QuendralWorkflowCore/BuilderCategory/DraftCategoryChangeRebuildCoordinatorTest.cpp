@@ -132,7 +132,7 @@ TEST_F(DraftCategoryChangeRebuildTest, OldValuesAreCarriedByExactNameThenByField
                                            {"Shade Color", "Green"},
                                            {"__ebay_allow_offers", "true"},
                                            {"shade-color", "Olive"}}));
-    EXPECT_EQ(result.keptCustomItemSpecificCount, 2);
+    EXPECT_EQ(result.keptCustomItemSpecificNames, (std::vector<std::string>{"Shade Color", "shade-color"}));
     EXPECT_EQ(result.keptValuesEbayRefuses,
               (std::vector<std::string>{
                   "Field 'Material' uses 'Bronze', but this category only allows: Brass, Glass.",
