@@ -117,7 +117,9 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
           {QStringLiteral("initialFieldName"), QString()},
           {QStringLiteral("initialValue"), QString()},
           {QStringLiteral("save"), QVariant()},
-          {QStringLiteral("dialogs"), object(contentView.dialogs())}}},
+          {QStringLiteral("dialogs"), object(contentView.dialogs())},
+          {QStringLiteral("valueMaxLength"), 800},
+          {QStringLiteral("valueRefusal"), QVariant()}}},
     };
 
     const QStringList files = moduleQmlFiles();

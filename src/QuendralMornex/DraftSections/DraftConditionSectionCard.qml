@@ -81,6 +81,7 @@ ListingSectionShell {
                 text: card.section ? card.section.conditionDescription : ""
                 placeholder: "Describe wear, damage, or other condition details..."
                 maxLength: card.section ? card.section.conditionDescriptionMaxLength : 1000
+                refusal: card.section ? card.section.conditionDescriptionRefusal : ""
                 onValueEdited: value => card.section.conditionDescription = value
             }
         }

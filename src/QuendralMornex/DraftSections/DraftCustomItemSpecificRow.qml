@@ -85,16 +85,11 @@ AdaptiveDraftFieldLayout {
                 onClicked: customRow.section.removeCustomItemSpecific(customRow.rowIndex)
             }
         }
-        Text {
+        FieldRefusalNote {
             objectName: "customItemSpecificRefusal"
-            visible: customRow.refusal.length > 0
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            text: customRow.refusal
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: AppFonts.font(AppFonts.medium, 10)
-            color: AppPalette.danger
+            refusal: customRow.refusal
         }
     }
 }

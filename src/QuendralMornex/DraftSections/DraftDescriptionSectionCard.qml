@@ -30,6 +30,7 @@ ListingSectionShell {
             text: card.section ? card.section.description : ""
             placeholder: "Add condition notes and listing details..."
             maxLength: card.section ? card.section.descriptionMaxLength : 4000
+            refusal: card.section ? card.section.descriptionRefusal : ""
             onValueEdited: value => card.section.description = value
         }
     }

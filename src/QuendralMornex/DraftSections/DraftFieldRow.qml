@@ -24,8 +24,9 @@ Item {
     property string dropdownKey
     property var allowedValues: []
     property int boxSize: FieldEditorRules.ExtraWide
-    // What the field says under its box of a value its list refuses, as
-    // readiness names it at the top; empty for none.
+    // What the field says under its box of a value it refuses (one its list
+    // refuses, one longer than eBay takes), as readiness names it at the top;
+    // empty for none.
     property string refusal
 
     readonly property bool isExpanded: editorModel !== null && dropdownKey.length > 0
@@ -47,37 +48,22 @@ Item {
 
     Component {
         id: textRow
-        Column {
-            spacing: 4
-
-            ListingFieldEditor {
-                id: textEditor
-                objectName: "draftFieldRowText"
-                width: parent.width
-                title: fieldRow.fieldName
-                text: fieldRow.value
-                placeholder: fieldRow.placeholder
-                isLocked: fieldRow.isLocked
-                showLockBadge: true
-                showClearButton: fieldRow.showsClearButton
-                maxLength: fieldRow.maxLength > 0 ? fieldRow.maxLength : undefined
-                boxSize: fieldRow.boxSize
-                isRecentlyUpdated: fieldRow.isHighlighted
-                isRefused: fieldRow.refusal.length > 0
-                onValueEdited: value => fieldRow.store(value)
-            }
-            // A typed value the upload refuses (one longer than it takes) is told where it is typed.
-            Text {
-                objectName: "draftFieldRowRefusal"
-                visible: fieldRow.refusal.length > 0
-                x: textEditor.controlX
-                width: textEditor.controlWidth
-                text: fieldRow.refusal
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: AppFonts.font(AppFonts.medium, 10)
-                color: AppPalette.danger
-            }
+        // A typed value the upload refuses (one longer than it takes) is told
+        // where it is typed, under the box, as in every field.
+        ListingFieldEditor {
+            objectName: "draftFieldRowText"
+            title: fieldRow.fieldName
+            text: fieldRow.value
+            placeholder: fieldRow.placeholder
+            isLocked: fieldRow.isLocked
+            showLockBadge: true
+            showClearButton: fieldRow.showsClearButton
+            maxLength: fieldRow.maxLength > 0 ? fieldRow.maxLength : undefined
+            boxSize: fieldRow.boxSize
+            isRecentlyUpdated: fieldRow.isHighlighted
+            refusal: fieldRow.refusal
+            refusalNoteName: "draftFieldRowRefusal"
+            onValueEdited: value => fieldRow.store(value)
         }
     }
 
@@ -105,24 +91,22 @@ Item {
                     showClearButton: fieldRow.showsClearButton
                     maxLength: fieldRow.maxLength > 0 ? fieldRow.maxLength : undefined
                     isExpanded: fieldRow.isExpanded
-                    isRefused: fieldRow.refusal.length > 0
+                    isRefused: dropdownNote.refusal.length > 0
                     onValueEdited: value => fieldRow.store(value)
                     onMarkInteraction: if (fieldRow.editorModel) fieldRow.editorModel.markInteraction()
                     onToggleExpansion: if (fieldRow.editorModel) fieldRow.editorModel.toggle(fieldRow.draftID, fieldRow.fieldName)
                     onCollapse: if (fieldRow.editorModel) fieldRow.editorModel.collapse(fieldRow.dropdownKey)
                 }
             }
-            // Under the box, where the seller looks at the value.
-            Text {
+            // Under the box, where the seller looks at the value. A typed
+            // value longer than the box's limit is refused as a plain box refuses it.
+            FieldRefusalNote {
+                id: dropdownNote
                 objectName: "draftFieldRowRefusal"
-                visible: fieldRow.refusal.length > 0
                 x: dropdownFrame.controlX
                 width: dropdownFrame.controlWidth
-                text: fieldRow.refusal
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: AppFonts.font(AppFonts.medium, 10)
-                color: AppPalette.danger
+                refusal: fieldRow.refusal.length > 0 || fieldRow.maxLength <= 0 ? fieldRow.refusal
+                         : FieldEditorRules.lengthRefusal(fieldRow.value, fieldRow.maxLength)
             }
         }
     }

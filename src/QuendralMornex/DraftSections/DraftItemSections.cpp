@@ -117,14 +117,13 @@ std::vector<DraftFieldRowsModel::Row> itemSectionsModelRows(std::vector<Rules::F
     return rows;
 }
 
-/// The custom rows with the note of a value longer than eBay takes: their box
-/// takes more than one value of eBay's, so the row is judged by the upload's
-/// own reading of the draft, as readiness judges it.
-std::vector<DraftFieldRowsModel::Row> itemSectionsCustomRowsWithLengthNotes(std::vector<DraftFieldRowsModel::Row> rows,
-                                                                            const ListingEditorSnapshot& snapshot,
-                                                                            const DraftCategoryEditMetadata& metadata)
+/// The names of the item specifics the upload would send with a value
+/// longer than eBay takes, read as the upload reads the draft (a box takes
+/// more than one of eBay's values where its aspect takes several, a custom
+/// box more characters than eBay does), as readiness judges them.
+std::set<std::string> itemSectionsTooLongAspectNames(const ListingEditorSnapshot& snapshot,
+                                                     const DraftCategoryEditMetadata& metadata)
 {
-    if (rows.empty()) return rows;
     std::set<std::string> tooLong;
     for (const auto& aspect : DraftCategoryFieldValueRules::draftUploadAspects(snapshot, metadata, {})) {
         const bool refused = std::any_of(aspect.values.begin(), aspect.values.end(), [&](const std::string& value) {
@@ -133,8 +132,16 @@ std::vector<DraftFieldRowsModel::Row> itemSectionsCustomRowsWithLengthNotes(std:
         });
         if (refused) tooLong.insert(aspect.fieldName);
     }
+    return tooLong;
+}
+
+/// The rows with the note of a value longer than eBay takes, where no other note stands.
+std::vector<DraftFieldRowsModel::Row> itemSectionsRowsWithLengthNotes(std::vector<DraftFieldRowsModel::Row> rows,
+                                                                      const std::set<std::string>& tooLong)
+{
     // A row's value name is the draft's own spelling that holds its value, the one the upload reads.
     for (DraftFieldRowsModel::Row& row : rows) {
+        if (row.field.binding != Rules::FieldRowBinding::aspect) continue;
         const std::string& name = row.field.valueName.empty() ? row.field.title : row.field.valueName;
         if (row.refusal.empty() && tooLong.contains(name)) row.refusal = std::string(Rules::tooLongValueNote);
     }
@@ -467,6 +474,24 @@ QString DraftItemSections::conditionDescription() const
     return opening_ ? itemSectionsText(workingSnapshot().conditionDescription) : QString();
 }
 
+// The description boxes judge no length themselves: the draft editors' box
+// takes less than eBay does, and only what the upload refuses is marked.
+QString DraftItemSections::descriptionRefusal() const
+{
+    if (!opening_) return {};
+    const bool refused = ListingTextLimits::lengthRefusal("Description", workingSnapshot().description,
+                                                          ListingTextLimits::descriptionMaxLength)
+                             .has_value();
+    return refused ? itemSectionsText(std::string(Rules::tooLongValueNote)) : QString();
+}
+
+QString DraftItemSections::conditionDescriptionRefusal() const
+{
+    if (!opening_) return {};
+    const bool refused = ListingTextLimits::conditionDescriptionRefusal(workingSnapshot()).has_value();
+    return refused ? itemSectionsText(std::string(Rules::tooLongValueNote)) : QString();
+}
+
 void DraftItemSections::setConditionDescription(const QString& text)
 {
     edit([&](ListingEditorSnapshot& snapshot) {
@@ -569,11 +594,13 @@ void DraftItemSections::rebuildRows(bool freshInputs)
     std::map<std::string, bool>& refusals = *next->refusals;
     const ConditionDrivenFieldRules& rules = next->rules;
     conditionRows_.update(itemSectionsModelRows(std::move(condition.rows), snapshot, rules, metadata, refusals));
-    specificRows_.update(
-        itemSectionsModelRows(std::move(specifics.suggestedRows), snapshot, rules, metadata, refusals));
-    customRows_.update(itemSectionsCustomRowsWithLengthNotes(
-        itemSectionsModelRows(std::move(specifics.customRows), snapshot, rules, metadata, refusals), snapshot,
-        metadata));
+    const std::set<std::string> tooLong = specifics.suggestedRows.empty() && specifics.customRows.empty()
+                                              ? std::set<std::string>()
+                                              : itemSectionsTooLongAspectNames(snapshot, metadata);
+    specificRows_.update(itemSectionsRowsWithLengthNotes(
+        itemSectionsModelRows(std::move(specifics.suggestedRows), snapshot, rules, metadata, refusals), tooLong));
+    customRows_.update(itemSectionsRowsWithLengthNotes(
+        itemSectionsModelRows(std::move(specifics.customRows), snapshot, rules, metadata, refusals), tooLong));
 }
 
 void DraftItemSections::writeRow(const Rules::FieldRow& row, const std::string& text)

@@ -72,6 +72,8 @@ class DraftItemSections : public QObject {
     // Description.
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
     Q_PROPERTY(int descriptionMaxLength READ descriptionMaxLength NOTIFY changed)
+    /// The note under the description while the upload refuses its length; empty otherwise.
+    Q_PROPERTY(QString descriptionRefusal READ descriptionRefusal NOTIFY descriptionChanged)
 
     // Category.
     Q_PROPERTY(QString categoryPath READ categoryPath NOTIFY categoryChanged)
@@ -93,6 +95,8 @@ class DraftItemSections : public QObject {
     Q_PROPERTY(QString conditionDescription READ conditionDescription WRITE setConditionDescription NOTIFY
                    conditionDescriptionChanged)
     Q_PROPERTY(int conditionDescriptionMaxLength READ conditionDescriptionMaxLength CONSTANT)
+    /// The note under the condition description while the upload refuses its length; empty otherwise.
+    Q_PROPERTY(QString conditionDescriptionRefusal READ conditionDescriptionRefusal NOTIFY conditionDescriptionChanged)
 
 public:
     /// What a host hands the sections for one draft or listing.
@@ -152,6 +156,7 @@ public:
     QString description() const;
     void setDescription(const QString& text);
     int descriptionMaxLength() const;
+    QString descriptionRefusal() const;
 
     QString categoryPath() const;
     bool isCategoryActionDisabled() const { return categoryActionDisabled_; }
@@ -171,6 +176,7 @@ public:
     QString conditionDescription() const;
     void setConditionDescription(const QString& text);
     static int conditionDescriptionMaxLength() { return DraftItemSectionRules::conditionDescriptionMaxLength; }
+    QString conditionDescriptionRefusal() const;
 
     /// Opens the custom item specific sheet to add one.
     Q_INVOKABLE void addCustomItemSpecific();

@@ -3,15 +3,28 @@
 #include <utility>
 #include <variant>
 
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSectionRules.h"
 
 namespace quendral {
 
 CustomItemSpecifics::CustomItemSpecifics(DraftWorkingCopies& copies, AppStore& store, Sheet sheet, QObject* parent)
     : QObject(parent), copies_(copies), store_(store), sheet_(std::move(sheet))
 {
+}
+
+int CustomItemSpecifics::valueMaxLength() { return DraftItemSectionRules::customItemSpecificValueMaxLength; }
+
+QString CustomItemSpecifics::valueRefusal(const QString& fieldName, const QString& value)
+{
+    // A value of no more UTF-16 units than eBay's limit has no more characters.
+    if (value.size() <= EbayItemSpecificConstraintPolicy::standardValueMaxLength) return {};
+    if (!CustomItemSpecificRules::valueIsLongerThanEbayTakes(fieldName.toStdString(), value.toStdString())) return {};
+    return QString::fromUtf8(DraftItemSectionRules::tooLongValueNote.data(),
+                             static_cast<qsizetype>(DraftItemSectionRules::tooLongValueNote.size()));
 }
 
 bool CustomItemSpecifics::save(const QString& fieldName, const QString& value)

@@ -27,6 +27,10 @@ class CustomItemSpecifics : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The main view owns the custom item specifics.")
 
+    /// The most characters the sheet's value box takes as the seller types:
+    /// what the row's own box takes.
+    Q_PROPERTY(int valueMaxLength READ valueMaxLength CONSTANT)
+
 public:
     /// The sheet as the main view keeps it.
     struct Sheet {
@@ -41,6 +45,10 @@ public:
     /// Saves the open sheet's item specific; true when saved (the sheet
     /// closes), false with a message (the sheet stays). Without an open sheet, false.
     Q_INVOKABLE bool save(const QString& fieldName, const QString& value);
+    static int valueMaxLength();
+    /// The note the sheet shows under a value longer than eBay takes, as the
+    /// row shows it once saved; empty for a value that fits.
+    Q_INVOKABLE static QString valueRefusal(const QString& fieldName, const QString& value);
     /// The same for a given sheet context.
     bool saveCustomItemSpecific(const CustomItemSpecificEditorContext& context, const std::string& fieldName,
                                 const std::string& value);

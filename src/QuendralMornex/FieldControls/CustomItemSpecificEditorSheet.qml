@@ -4,11 +4,13 @@ import QtQuick.Layouts
 import QuendralMornex
 
 // The sheet in which the seller types the name and value of a custom item
-// specific. It checks nothing itself: `save` (name, value) -> bool is the
+// specific. It saves nothing itself: `save` (name, value) -> bool is the
 // owner's, which reports a refusal through the store's last error message;
 // the sheet closes only when the save succeeded. That message is the main
 // window's error alert, which the modal sheet would hide: the sheet shows the
-// same alert over itself, and its OK clears it in both.
+// same alert over itself, and its OK clears it in both. The value box takes
+// what the row's own box takes: a value longer than eBay takes is kept and
+// marked as the row marks it (outline and note), never refused or cut.
 Window {
     id: sheet
 
@@ -19,8 +21,14 @@ Window {
     required property var save
     // The main window's dialogs, for their error alert.
     required property WorkspaceDialogs dialogs
+    // The most characters the value box takes as the seller types: the row's.
+    required property int valueMaxLength
+    // (fieldName, value) -> the note of a value longer than eBay takes, as the row shows it; empty when it fits.
+    required property var valueRefusal
     property string fieldName: initialFieldName
     property string fieldValue: initialValue
+    readonly property string shownValueRefusal: sheet.valueRefusal ? sheet.valueRefusal(sheet.fieldName, sheet.fieldValue)
+                                                                   : ""
     // Escape belongs to the alert while it is up.
     readonly property bool escapeClosesSheet: !errorAlert.shown
 
@@ -62,12 +70,6 @@ Window {
                 color: AppPalette.ink
             }
             Item { Layout.fillWidth: true }
-            PillButton {
-                objectName: "customSpecificHeaderCancel"
-                text: "Cancel"
-                pillStyle: AppButtonStyle.ghost
-                onClicked: sheet.dismiss()
-            }
         }
         Text {
             Layout.fillWidth: true
@@ -121,28 +123,32 @@ Window {
                 Layout.fillWidth: true
                 // Three lines are always reserved, and three show at a time.
                 Layout.preferredHeight: valueMetrics.height * 3 + 18
-                TextArea {
+                LimitedTextArea {
                     objectName: "customSpecificValue"
-                    text: sheet.fieldValue
+                    value: sheet.fieldValue
+                    maxLength: sheet.valueMaxLength
                     placeholderText: "Enter value"
-                    wrapMode: TextEdit.Wrap
-                    textFormat: TextEdit.PlainText
                     font: AppFonts.font(AppFonts.regular, 12)
                     color: AppPalette.ink
-                    selectionColor: AppPalette.accent
-                    selectByMouse: true
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 9
                     bottomPadding: 9
                     background: Rectangle {
+                        objectName: "customSpecificValueBox"
                         radius: 10
                         color: Qt.rgba(1, 1, 1, 0.92)
                         border.width: 1
-                        border.color: AppPalette.withOpacity(AppPalette.accent, 0.24)
+                        border.color: FieldEditorRules.boxOutlineColor(sheet.shownValueRefusal.length > 0)
                     }
-                    onTextChanged: if (text !== sheet.fieldValue) sheet.fieldValue = text
+                    onValueEdited: value => sheet.fieldValue = value
                 }
+            }
+            FieldRefusalNote {
+                objectName: "customSpecificValueRefusal"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                refusal: sheet.shownValueRefusal
             }
             FontMetrics {
                 id: valueMetrics

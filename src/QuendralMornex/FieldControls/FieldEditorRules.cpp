@@ -22,6 +22,8 @@
 #include "QuendralWorkflowCore/DraftEditing/IdentificationConfidencePresentation.h"
 #include "QuendralWorkflowCore/DraftEditing/LimitedTextEntry.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/ListingTextLimits.h"
 
 namespace quendral {
 
@@ -165,8 +167,9 @@ QString FieldEditorRules::counterText(const QString& text, int maxLength)
     return fieldEditorText(LimitedTextEntry::counterText(text.toStdString(), maxLength));
 }
 
-QColor FieldEditorRules::counterColor(const QString& text, int maxLength)
+QColor FieldEditorRules::counterColor(const QString& text, int maxLength, bool isRefused)
 {
+    if (isRefused) return refusedColor();
     switch (LimitedTextEntry::counterLevel(text::graphemeCount(text.toStdString()), maxLength)) {
     case LimitedTextEntry::CounterLevel::accent: return AppPalette::accent();
     case LimitedTextEntry::CounterLevel::ink: return AppPalette::ink();
@@ -181,11 +184,14 @@ QColor FieldEditorRules::boxOutlineColor(bool isRefused)
                      : AppPalette::atOpacity(AppPalette::accent(), 0.24);
 }
 
-bool FieldEditorRules::isPastLimit(const QString& text, int maxLength)
+QColor FieldEditorRules::refusedColor() { return AppPalette::danger(); }
+
+QString FieldEditorRules::lengthRefusal(const QString& text, int maxLength)
 {
     // A text of no more UTF-16 units than the limit has no more characters.
-    if (maxLength < 1 || text.size() <= maxLength) return false;
-    return text::graphemeCount(text.toStdString()) > static_cast<std::size_t>(maxLength);
+    if (maxLength < 1 || text.size() <= maxLength) return {};
+    if (!ListingTextLimits::lengthRefusal("", text.toStdString(), static_cast<std::size_t>(maxLength))) return {};
+    return fieldEditorText(std::string(DraftItemSectionRules::tooLongValueNote));
 }
 
 QString FieldEditorRules::metadataValue(const QString& value)

@@ -24,6 +24,7 @@ class FieldEditorRules : public QObject {
     Q_PROPERTY(qreal titleColumnWidth READ titleColumnWidth CONSTANT)
     Q_PROPERTY(qreal sideBySideGap READ sideBySideGap CONSTANT)
     Q_PROPERTY(qreal sectionShellPadding READ sectionShellPadding CONSTANT)
+    Q_PROPERTY(QColor refusedColor READ refusedColor CONSTANT)
 
 public:
     /// The width class of an editor field's control.
@@ -77,12 +78,21 @@ public:
     /// `document` is the editor's `textDocument`; anything else changes nothing.
     Q_INVOKABLE static void replaceAsOneStep(QObject* document, int start, int end, const QString& text);
     Q_INVOKABLE static QString counterText(const QString& text, int maxLength);
-    Q_INVOKABLE static QColor counterColor(const QString& text, int maxLength);
-    /// The outline of a field's box: the danger colour while the value it
-    /// holds is refused, so that every refused box is marked alike.
+    /// The counter's colour by its level, or the refused colour while the
+    /// value it counts is refused.
+    Q_INVOKABLE static QColor counterColor(const QString& text, int maxLength, bool isRefused = false);
+    // A refused value is marked one way in every field: its box outlined in
+    // the danger colour, the refusal's note under it, and the field's
+    // counter, where it has one, in the refused colour.
+    /// The outline of a field's box: the danger colour while the value it holds is refused.
     Q_INVOKABLE static QColor boxOutlineColor(bool isRefused);
-    /// More user-perceived characters than `maxLength` (below 1: no limit).
-    Q_INVOKABLE static bool isPastLimit(const QString& text, int maxLength);
+    /// The colour of a refusal's note and of a refused value's counter.
+    static QColor refusedColor();
+    /// The note of a field whose value is longer than its limit (below 1: no
+    /// limit), by the rule the upload judges a listing's texts by: the text,
+    /// trimmed, has more user-perceived characters than the limit. Empty for
+    /// a value that fits.
+    Q_INVOKABLE static QString lengthRefusal(const QString& text, int maxLength);
 
     Q_INVOKABLE static QString metadataValue(const QString& value);
     Q_INVOKABLE static QString conditionEvidence(const QString& value);

@@ -9,6 +9,8 @@ Item {
     id: box
 
     default property alias content: contentItem.data
+    // The value it holds is refused: outlined as every refused box is.
+    property bool isRefused: false
 
     implicitWidth: (contentItem.children.length > 0 ? contentItem.children[0].implicitWidth : 0) + 24
     implicitHeight: (contentItem.children.length > 0 ? contentItem.children[0].implicitHeight : 0) + 18
@@ -18,7 +20,8 @@ Item {
         radius: 10
         color: Qt.rgba(1, 1, 1, 0.97)
         border.width: 1
-        border.color: AppPalette.withOpacity(AppPalette.mutedInk, 0.26)
+        border.color: box.isRefused ? FieldEditorRules.boxOutlineColor(true)
+                                    : AppPalette.withOpacity(AppPalette.mutedInk, 0.26)
     }
     Item {
         id: contentItem

@@ -127,7 +127,9 @@ Item {
             initialFieldName: routerLayer.router ? routerLayer.router.customItemSpecificInitialFieldName : "",
             initialValue: routerLayer.router ? routerLayer.router.customItemSpecificInitialValue : "",
             save: (fieldName, value) => routerLayer.contentView.customItemSpecifics.save(fieldName, value),
-            dialogs: routerLayer.contentView ? routerLayer.contentView.dialogs : null
+            dialogs: routerLayer.contentView ? routerLayer.contentView.dialogs : null,
+            valueMaxLength: routerLayer.contentView ? routerLayer.contentView.customItemSpecifics.valueMaxLength : 0,
+            valueRefusal: (fieldName, value) => routerLayer.contentView.customItemSpecifics.valueRefusal(fieldName, value)
         })
     }
     SheetSlot {

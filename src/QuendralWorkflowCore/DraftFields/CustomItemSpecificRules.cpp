@@ -105,7 +105,6 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
 
     // The value is never cut: a rename must not lose what the row held.
     const std::string value = text::trimmed(request.value);
-    if (Policy::valueRefusal(name, value, nullptr)) return std::string(valueTooLongMessage);
 
     ListingEditorSnapshot updated = snapshot;
     if (request.editsOneSpelling && request.existingFieldName) {
@@ -130,6 +129,12 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
     if (!DraftCategoryFieldValueRules::draftItemSpecificCountAllows(snapshot, updated, categoryEditMetadata))
         return std::string(tooManyItemSpecificsMessage);
     return updated;
+}
+
+bool valueIsLongerThanEbayTakes(std::string_view fieldName, std::string_view value)
+{
+    return EbayItemSpecificConstraintPolicy::valueRefusal(text::trimmed(fieldName), text::trimmed(value), nullptr)
+        .has_value();
 }
 
 std::optional<ListingEditorSnapshot> withoutCustomItemSpecific(const ListingEditorSnapshot& snapshot,

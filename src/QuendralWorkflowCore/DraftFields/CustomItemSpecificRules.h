@@ -32,10 +32,8 @@ struct SaveRequest {
     bool editsOneSpelling = false;
 };
 
-/// The refusals of a name or value longer than eBay takes for a custom item
+/// The refusals of a name longer than eBay takes for a custom item
 /// specific, and of one more item specific than a listing may have.
-inline constexpr std::string_view valueTooLongMessage =
-    "A custom item specific value can have at most 65 characters. Shorten the value and save again.";
 inline constexpr std::string_view nameTooLongMessage =
     "A custom item specific name can have at most 65 characters. Shorten the name and save again.";
 inline constexpr std::string_view tooManyItemSpecificsMessage =
@@ -43,12 +41,19 @@ inline constexpr std::string_view tooManyItemSpecificsMessage =
 
 /// The snapshot with the item specific saved, or the sentence that refuses
 /// it ("Custom item specific name is required.", ...); the first failing check
-/// speaks. A name or value eBay would refuse is refused here, never cut, by
-/// the rule the upload judges with; so is a value that would take the draft
-/// past the item specifics eBay takes.
+/// speaks. A name eBay would refuse is refused here, never cut (a name cut
+/// short would be another item specific), by the rule the upload judges
+/// with; so is a value that would take the draft past the item specifics
+/// eBay takes. A value longer than eBay takes is saved whole, as the row's
+/// own box keeps it: the row marks it and readiness names it, as the upload
+/// refuses it, until the seller shortens it.
 std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryEditMetadata,
     const SaveRequest& request);
+
+/// Whether a custom item specific's value, trimmed, is longer than eBay
+/// takes: the sheet marks it as the row does, by the upload's rule.
+bool valueIsLongerThanEbayTakes(std::string_view fieldName, std::string_view value);
 
 /// Every name and value with the name's key gone; nothing for a name without letters or digits.
 std::optional<ListingEditorSnapshot> withoutCustomItemSpecific(const ListingEditorSnapshot& snapshot,

@@ -23,13 +23,15 @@
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/DraftConditionFields/ConditionDrivenFieldRules.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftFieldGroupingCoordinator.h"
+#include "QuendralWorkflowCore/DraftFields/ListingTextLimits.h"
 
 namespace quendral::DraftItemSectionRules {
 
-// Limits in user-perceived characters.
-inline constexpr int titleMaxLength = 80;
-inline constexpr int skuMaxLength = 50;
-inline constexpr int conditionDescriptionMaxLength = 1000;
+// Limits in user-perceived characters: the title, custom label and
+// condition description take what eBay takes, the limits the upload judges by.
+inline constexpr int titleMaxLength = static_cast<int>(ListingTextLimits::titleMaxLength);
+inline constexpr int skuMaxLength = static_cast<int>(ListingTextLimits::skuMaxLength);
+inline constexpr int conditionDescriptionMaxLength = static_cast<int>(ListingTextLimits::conditionDescriptionMaxLength);
 /// The saved-draft and draft-queue editors.
 inline constexpr int draftDescriptionMaxLength = 4000;
 /// The live listing editor.

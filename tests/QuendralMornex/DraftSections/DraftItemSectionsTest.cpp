@@ -297,18 +297,27 @@ TEST_F(DraftItemSectionsTest, CustomItemSpecificsGoThroughTheirSheet)
     EXPECT_EQ(custom.value(0), "Matte");
     EXPECT_EQ(custom.field(0).maxLength, 800);
 
-    // The row takes a long value; renaming it through the sheet refuses to drop the rest.
+    // The row takes a long value and marks it; renaming it through the sheet keeps it whole, marked alike.
     const std::string longValue = std::string(120, 'm');
+    const auto refusalOf = [&custom](int row) {
+        return custom.data(custom.index(row), DraftFieldRowsModel::RefusalRole).toString().toStdString();
+    };
     custom.setValue(0, QString::fromStdString(longValue));
+    EXPECT_EQ(refusalOf(0), DraftItemSectionRules::tooLongValueNote);
     sections->editCustomItemSpecific(0);
     const auto context = state.operationsState().customItemSpecificEditorContext;
     ASSERT_TRUE(context);
     EXPECT_EQ(context->initialValue, longValue);
-    EXPECT_FALSE(customSpecifics->save("Surface", QString::fromStdString(longValue)));
-    EXPECT_EQ(store().lastErrorMessage(), std::string(CustomItemSpecificRules::valueTooLongMessage));
-    EXPECT_TRUE(state.operationsState().customItemSpecificEditorContext) << "the sheet stays open";
-    EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.at("Finish"), longValue);
+    EXPECT_EQ(customSpecifics->valueRefusal("Surface", QString::fromStdString(longValue)).toStdString(),
+              DraftItemSectionRules::tooLongValueNote);
+    ASSERT_TRUE(customSpecifics->save("Surface", QString::fromStdString(longValue)));
+    EXPECT_FALSE(store().lastErrorMessage().has_value());
+    ASSERT_EQ(custom.count(), 1);
+    EXPECT_EQ(custom.field(0).title, "Surface");
+    EXPECT_EQ(custom.value(0), QString::fromStdString(longValue));
+    EXPECT_EQ(refusalOf(0), DraftItemSectionRules::tooLongValueNote);
 
+    sections->editCustomItemSpecific(0);
     EXPECT_FALSE(customSpecifics->save("Sport", "x")) << "a category aspect is not custom";
     ASSERT_TRUE(customSpecifics->save("FINISH", "Satin"));
     EXPECT_EQ(custom.field(0).title, "FINISH");

@@ -124,6 +124,29 @@ TEST(FieldEditorRulesTest, LimitedEditPutsTheCaretAfterWhatWasInsertedInUtf16Uni
     EXPECT_TRUE(FieldEditorRules::hasText(QStringLiteral(" x ")));
 }
 
+// One mark for every refused value: the note of a value past its limit, by
+// the rule the upload judges a listing's texts by (characters, trimmed), and
+// the counter in the refused colour while the owner refuses what it counts.
+TEST(FieldEditorRulesTest, AValuePastItsLimitIsToldByTheUploadsRule)
+{
+    const QString note = FieldEditorRules::lengthRefusal(QString(81, QLatin1Char('t')), 80);
+    EXPECT_EQ(note.toStdString(), "Longer than eBay takes for this field. Shorten it to keep this field valid.");
+    EXPECT_EQ(FieldEditorRules::lengthRefusal(QString(80, QLatin1Char('t')), 80), QString());
+    EXPECT_EQ(FieldEditorRules::lengthRefusal(QStringLiteral("  ") + QString(80, QLatin1Char('t')) + "  ", 80),
+              QString())
+        << "surrounding spaces are not sent";
+    QString accented;
+    for (int index = 0; index < 80; ++index) accented += QStringLiteral("e\u0301");
+    EXPECT_EQ(FieldEditorRules::lengthRefusal(accented, 80), QString()) << "characters, not code units";
+    EXPECT_EQ(FieldEditorRules::lengthRefusal(QString(500, QLatin1Char('t')), 0), QString()) << "no limit";
+
+    const QString over(1100, QLatin1Char('c'));
+    EXPECT_EQ(FieldEditorRules::counterColor(over, 1000, true), FieldEditorRules::refusedColor());
+    EXPECT_NE(FieldEditorRules::counterColor(over, 1000, false), FieldEditorRules::refusedColor())
+        << "a text over a box's own limit that the upload takes is not refused";
+    EXPECT_EQ(FieldEditorRules::boxOutlineColor(true).rgb(), FieldEditorRules::refusedColor().rgb());
+}
+
 TEST(FieldEditorRulesTest, FieldSetupReadsTheAspectMapQmlHandsOver)
 {
     const QVariantMap multi = FieldEditorRules::savedDraftFieldSetup(

@@ -377,6 +377,8 @@ CustomItemSpecificEditorSheet {
     initialValue: "Matte"
     save: function(name, value) { received = [name, value]; return accepts }
     dialogs: null
+    valueMaxLength: 800
+    valueRefusal: function(name, value) { return "" }
 }
 )");
     EXPECT_EQ(scene->find(QStringLiteral("customSpecificName"))->property("text").toString(), QStringLiteral("Finish"));

@@ -18,17 +18,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuendralMornex/DesktopAim.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/FieldControls/FieldEditorRules.h"
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSectionRules.h"
 #include "support/ChildTestProcess.h"
 
 namespace quendral {
@@ -95,6 +98,31 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
     static QString textOf(QQuickItem* item)
     {
         return item ? item->property("text").toString() : QStringLiteral("<none>");
+    }
+    static QColor outlineOf(QQuickItem* box)
+    {
+        QObject* border = box ? box->property("border").value<QObject*>() : nullptr;
+        return border ? border->property("color").value<QColor>() : QColor();
+    }
+    /// The shown buttons of the sheet's window that read `title`.
+    static int sheetButtonsReading(const QString& title)
+    {
+        QQuickItem* heading = itemInAnyWindow(QStringLiteral("customSpecificTitle"));
+        if (!heading) return 0;
+        int count = 0;
+        const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (!item->isVisible()) return;
+            if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == title) ++count;
+            for (QQuickItem* child : item->childItems()) visit(child);
+        };
+        visit(heading->window()->contentItem());
+        return count;
+    }
+    /// The value's mark as the sheet shows it: the box's outline, and its note when shown.
+    static std::pair<QColor, QString> sheetValueMark()
+    {
+        QQuickItem* note = inSheet(QStringLiteral("customSpecificValueRefusal"));
+        return {outlineOf(inSheet(QStringLiteral("customSpecificValueBox"))), note ? textOf(note) : QString()};
     }
 
     /// Clicks into the field, selects all of its text and types `text` over it, in the field's own window.
@@ -197,16 +225,20 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
              std::nullopt,
              "Enter a valid custom item specific name.",
              {{"Surface", "Satin"}}},
-            {"refused length",
+            // The sheet takes what the row takes: a value longer than eBay
+            // takes is saved whole and marked, in the sheet and on the row.
+            {"a value longer than eBay takes",
              add,
              "Add Custom Item Specific",
              "",
              "",
              "Notes",
              longValue,
-             QString::fromUtf8(CustomItemSpecificRules::valueTooLongMessage),
-             {{"Surface", "Satin"}}},
+             "",
+             {{"Surface", "Satin"}, {"Notes", longValue.toStdString()}}},
         };
+        const QString tooLongNote = QString::fromUtf8(DraftItemSectionRules::tooLongValueNote.data(),
+                                                      DraftItemSectionRules::tooLongValueNote.size());
         for (const Step& step : steps) {
             SCOPED_TRACE(editor.name.toStdString() + ": " + step.what);
             QQuickItem* opener = step.pencilOf.isEmpty()
@@ -233,6 +265,8 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificTitle"))), step.title);
             EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificName"))), step.shownName);
             EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificValue"))), step.shownValue);
+            EXPECT_EQ(sheetButtonsReading(QStringLiteral("Cancel")), 1) << "the sheet has one Cancel";
+            EXPECT_EQ(sheetButtonsReading(QStringLiteral("Save")), 1);
             if (step.what == std::string("edit the value"))
                 screenshot(editor.name + QStringLiteral("-edit"), inSheet(QStringLiteral("customSpecificTitle")));
             if (step.typedName) {
@@ -241,6 +275,13 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             if (step.typedValue) {
                 ASSERT_NO_FATAL_FAILURE(typeOver(inSheet(QStringLiteral("customSpecificValue")), *step.typedValue));
             }
+            const bool tooLong = step.typedValue && step.typedValue->size() > 65;
+            EXPECT_EQ(sheetValueMark(),
+                      std::make_pair(FieldEditorRules::boxOutlineColor(tooLong), tooLong ? tooLongNote : QString()))
+                << "the sheet marks what the row marks, as it is typed";
+            if (tooLong)
+                screenshot(editor.name + QStringLiteral("-sheet-long-value"),
+                           inSheet(QStringLiteral("customSpecificTitle")));
             QQuickItem* save = inSheet(QStringLiteral("customSpecificSave"));
             ASSERT_TRUE(save);
             // A sheet still settling where it opens moves its buttons under the pointer.
@@ -281,26 +322,33 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             }
             EXPECT_EQ(touched(editor.workingCopy()), step.after);
             for (const auto& [name, value] : step.after) {
-                EXPECT_TRUE(inCard(editor, QStringLiteral("customRow_") + QString::fromStdString(name),
-                                   QStringLiteral("customItemSpecificValue")))
+                const QString row = QStringLiteral("customRow_") + QString::fromStdString(name);
+                EXPECT_TRUE(inCard(editor, row, QStringLiteral("customItemSpecificValue")))
                     << name << " shows as a custom row";
+                const bool marked = value.size() > 65;
+                EXPECT_EQ(outlineOf(inCard(editor, row, QStringLiteral("customItemSpecificBox"))),
+                          FieldEditorRules::boxOutlineColor(marked))
+                    << name << ": the row marks what the sheet marked";
+                if (marked) {
+                    EXPECT_EQ(textOf(inCard(editor, row, QStringLiteral("customItemSpecificRefusal"))), tooLongNote)
+                        << name << " shows the row's note";
+                }
             }
         }
+        const Specifics saved = std::rbegin(steps)->after;
         if (editor.onDisk) {
-            EXPECT_TRUE(waitUntil(
-                [&] {
-                    return touched(editor.onDisk().value_or(ListingEditorSnapshot{})) ==
-                           Specifics{{"Surface", "Satin"}};
-                },
-                10s))
-                << "the autosave writes the renamed specific";
+            EXPECT_TRUE(
+                waitUntil([&] { return touched(editor.onDisk().value_or(ListingEditorSnapshot{})) == saved; }, 10s))
+                << "the autosave writes the renamed specific and the long value whole";
         }
 
         SCOPED_TRACE(editor.name.toStdString() + ": trash");
-        QQuickItem* trash = inCard(editor, QStringLiteral("customRow_Surface"),
-                                   QStringLiteral("customItemSpecificRemove"));
-        ASSERT_TRUE(trash);
-        ASSERT_NO_FATAL_FAILURE(click(trash));
+        for (const auto& [name, value] : saved) {
+            QQuickItem* trash = inCard(editor, QStringLiteral("customRow_") + QString::fromStdString(name),
+                                       QStringLiteral("customItemSpecificRemove"));
+            ASSERT_TRUE(trash);
+            ASSERT_NO_FATAL_FAILURE(click(trash));
+        }
         EXPECT_EQ(touched(editor.workingCopy()), Specifics{});
         if (editor.onDisk) {
             EXPECT_TRUE(

@@ -93,15 +93,20 @@ TEST(CustomItemSpecificRulesTest, RenamingReplacesTheOldSpecific)
     EXPECT_EQ(saved(placeholder).fieldValuesByName.at("N/A"), "x");
 }
 
-TEST(CustomItemSpecificRulesTest, AValueOverSixtyFiveCharactersIsRefusedNeverCut)
+// The sheet takes what the row takes: the row holds up to 800 characters and
+// marks a value past eBay's 65, and so does a save through the sheet, which
+// keeps the value whole. Before, the sheet refused a value of 70 outright.
+TEST(CustomItemSpecificRulesTest, AValueOverSixtyFiveCharactersIsSavedWholeAndMarked)
 {
-    // The row takes up to 800 characters; renaming it through the sheet must not drop the rest.
     ListingEditorSnapshot snapshot = draftWithFabric();
     const std::string longValue = std::string(70, 'c');
     snapshot.fieldValuesByName["Fabric"] = longValue;
-    const auto refused = Rules::savedCustomItemSpecific(
+    const auto renamed = Rules::savedCustomItemSpecific(
         snapshot, {}, {.existingFieldName = "Fabric", .fieldName = "Weave", .value = longValue});
-    EXPECT_EQ(refusal(refused), Rules::valueTooLongMessage);
+    EXPECT_EQ(refusal(renamed), "");
+    EXPECT_EQ(saved(renamed).fieldValuesByName.at("Weave"), longValue) << "never cut";
+    EXPECT_TRUE(Rules::valueIsLongerThanEbayTakes("Weave", longValue));
+    EXPECT_FALSE(Rules::valueIsLongerThanEbayTakes("Weave", "  " + std::string(65, 'c') + "  "));
 
     // 65 user-perceived characters (each of two code points) with spaces around them fit.
     std::string sixtyFive;
