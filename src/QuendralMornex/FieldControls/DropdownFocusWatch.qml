@@ -1,9 +1,12 @@
 import QtQuick
+import QuendralMornex
 
-// Closes an open dropdown's list as a desktop list closes when the keyboard
-// focus moves to anything outside the dropdown: Tab, Shift+Tab, a click into
-// another field. A window that loses the focus as a whole keeps the list.
-// Only the open dropdown watches, so an editor of many fields pays for one.
+// Closes an open dropdown's list as a desktop list closes when the seller
+// leaves it: the keyboard focus moves to anything outside the dropdown (Tab,
+// Shift+Tab, a click into another field), or a click lands anywhere outside
+// it, on something that takes no focus as well (a heading, an empty list, a
+// card's background). A window that loses the focus as a whole keeps the
+// list. Only the open dropdown watches, so an editor of many fields pays for one.
 Item {
     id: watch
 
@@ -11,7 +14,14 @@ Item {
     property Item dropdown
     property bool isExpanded: false
 
-    signal focusLeft()
+    /// The seller left the open dropdown: the focus moved out, or a click outside it is over.
+    signal sellerLeft()
+
+    PressOutsideWatch {
+        item: watch.dropdown
+        active: watch.isExpanded
+        onClickedOutside: watch.sellerLeft()
+    }
 
     visible: false
 
@@ -42,7 +52,7 @@ Item {
     function reportIfLeft() {
         const focused = watch.Window.activeFocusItem
         if (watch.isExpanded && focused && !watch.holds(focused))
-            watch.focusLeft()
+            watch.sellerLeft()
     }
 
     Connections {

@@ -65,7 +65,7 @@ Column {
         id: focusWatch
         dropdown: control
         isExpanded: control.isExpanded
-        onFocusLeft: controller.focusLeft()
+        onSellerLeft: controller.focusLeft()
     }
 
     DraftDropdownFieldController {

@@ -64,7 +64,7 @@ Column {
         id: focusWatch
         dropdown: control
         isExpanded: control.isExpanded
-        onFocusLeft: controller.focusLeft()
+        onSellerLeft: controller.focusLeft()
     }
 
     SearchableDropdownController {

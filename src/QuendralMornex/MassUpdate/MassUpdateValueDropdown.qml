@@ -50,7 +50,7 @@ Column {
         id: focusWatch
         dropdown: dropdown
         isExpanded: controller.isExpanded
-        onFocusLeft: controller.searchEditingChanged(false)
+        onSellerLeft: controller.searchEditingChanged(false)
     }
 
     MassUpdateValueDropdownController {

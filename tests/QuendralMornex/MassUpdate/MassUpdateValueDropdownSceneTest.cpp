@@ -2,7 +2,8 @@
 // typing only filters, Return takes only an option the search names (the one
 // table of typed texts every matching control is driven with), the clear
 // entry asks for a clear, one dropdown of the sheet is open at a time, and a
-// list closes on a pick, on Escape and when Tab takes the focus on.
+// list closes on a pick, on Escape, when Tab takes the focus on and on a
+// click outside it on something that takes no focus.
 
 #include <gtest/gtest.h>
 
@@ -254,14 +255,18 @@ TEST_F(MassUpdateValueDropdownSceneTest, ReturnTakesOnlyTheListedValueTheTypedTe
 
 TEST_F(MassUpdateValueDropdownSceneTest, AListClosesOnAPickOnEscapeAndOnTab)
 {
-    enum class Action { pick, escape, tab };
+    enum class Action { pick, escape, tab, clickOutside };
     struct Case {
         const char* what;
         Action action;
         const char* country;
     };
     const std::vector<Case> cases{
-        {"a pick", Action::pick, "DE"}, {"Escape", Action::escape, ""}, {"Tab", Action::tab, ""}};
+        {"a pick", Action::pick, "DE"},
+        {"Escape", Action::escape, ""},
+        {"Tab", Action::tab, ""},
+        // The sheet's background under the fields takes no focus: the click alone closes the list.
+        {"a click on nothing outside it", Action::clickOutside, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene->root()->setProperty("country", QString());
@@ -274,6 +279,7 @@ TEST_F(MassUpdateValueDropdownSceneTest, AListClosesOnAPickOnEscapeAndOnTab)
         case Action::pick: scene->click(part(countryKey, "option0")); break;
         case Action::escape: scene->pressKey(Qt::Key_Escape); break;
         case Action::tab: scene->pressKey(Qt::Key_Tab); break;
+        case Action::clickOutside: scene->clickAtWindow(QPointF(390, 412)); break;
         }
         EXPECT_TRUE(scene->waitUntil([&] { return !expanded().has_value(); })) << "the list closes";
         EXPECT_FALSE(scene->item(part(countryKey, "options"))->isVisible());

@@ -80,7 +80,10 @@ TEST_F(RunSetupSheetSceneTest, EachPresetsSheet)
     }
 }
 
-TEST_F(RunSetupSheetSceneTest, BackdropTapsCloseAnOpenDropdownOnTheSecondTap)
+// A list closes on the first click outside it, as a desktop list does.
+// Before, the first tap on the background only cleared the mark its own
+// opening left, and the list closed on the second.
+TEST_F(RunSetupSheetSceneTest, ABackdropTapClosesAnOpenDropdown)
 {
     auto scene = loadSheet(RunPresetID::generalItemIdentification);
     // The AI provider's dropdown: the sections above it hold dropdowns of their own.
@@ -97,12 +100,9 @@ TEST_F(RunSetupSheetSceneTest, BackdropTapsCloseAnOpenDropdownOnTheSecondTap)
     // A tap on the sheet's background, right of the title.
     const QPointF backdrop(760, 30);
     scene->clickAtWindow(backdrop);
-    scene->settle();
-    EXPECT_TRUE(dropdown->property("isExpanded").toBool()) << "the first tap keeps it open";
-    EXPECT_FALSE(view->viewState().shellState().suppressNextRunSetupDropdownAutoCollapse);
-    scene->clickAtWindow(backdrop);
-    EXPECT_TRUE(scene->waitForProperty(dropdown, "isExpanded", false)) << "the second closes it";
+    EXPECT_TRUE(scene->waitForProperty(dropdown, "isExpanded", false)) << "the first tap closes it";
     EXPECT_EQ(openDropdown(), "");
+    EXPECT_FALSE(view->viewState().shellState().suppressNextRunSetupDropdownAutoCollapse);
 
     scene->click(QStringLiteral("runSetupCancelButton"));
     scene->settle();
