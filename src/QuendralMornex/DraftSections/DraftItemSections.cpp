@@ -25,6 +25,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/ListingTextLimits.h"
 #include "QuendralWorkflowCore/DraftLists/PostRunDetailSectionRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/DraftReadiness/StoreCategoryCoordinator.h"
@@ -479,16 +480,16 @@ QString DraftItemSections::conditionDescription() const
 QString DraftItemSections::descriptionRefusal() const
 {
     if (!opening_) return {};
-    const bool refused = ListingTextLimits::lengthRefusal("Description", workingSnapshot().description,
-                                                          ListingTextLimits::descriptionMaxLength)
-                             .has_value();
+    const bool refused = ListingTextLimits::isLongerThanLimit(workingSnapshot().description,
+                                                              ListingTextLimits::descriptionMaxLength);
     return refused ? itemSectionsText(std::string(Rules::tooLongValueNote)) : QString();
 }
 
 QString DraftItemSections::conditionDescriptionRefusal() const
 {
     if (!opening_) return {};
-    const bool refused = ListingTextLimits::conditionDescriptionRefusal(workingSnapshot()).has_value();
+    const bool refused = ListingTextLimits::isLongerThanLimit(workingSnapshot().conditionDescription,
+                                                              ListingTextLimits::conditionDescriptionMaxLength);
     return refused ? itemSectionsText(std::string(Rules::tooLongValueNote)) : QString();
 }
 

@@ -108,6 +108,14 @@ int FieldEditorRules::characterCount(const QString& text)
     return static_cast<int>(text::graphemeCount(text.toStdString()));
 }
 
+bool FieldEditorRules::hasMoreCharactersThan(const QString& text, int maxLength)
+{
+    // A text of no more UTF-16 units than the limit has no more characters.
+    if (maxLength < 1 || text.size() <= maxLength) return false;
+    const auto limit = static_cast<std::size_t>(maxLength);
+    return text::graphemeCountUpTo(text.toStdString(), limit + 1) > limit;
+}
+
 QVariantMap FieldEditorRules::limitedEdit(const QString& before, const QString& proposed, int maxLength)
 {
     const auto edit = LimitedTextEntry::acceptedEdit(before.toStdString(), proposed.toStdString(), maxLength);
@@ -190,7 +198,7 @@ QString FieldEditorRules::lengthRefusal(const QString& text, int maxLength)
 {
     // A text of no more UTF-16 units than the limit has no more characters.
     if (maxLength < 1 || text.size() <= maxLength) return {};
-    if (!ListingTextLimits::lengthRefusal("", text.toStdString(), static_cast<std::size_t>(maxLength))) return {};
+    if (!ListingTextLimits::isLongerThanLimit(text.toStdString(), static_cast<std::size_t>(maxLength))) return {};
     return fieldEditorText(std::string(DraftItemSectionRules::tooLongValueNote));
 }
 

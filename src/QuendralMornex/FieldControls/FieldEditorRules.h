@@ -57,6 +57,10 @@ public:
     Q_INVOKABLE static bool hasText(const QString& text);
     Q_INVOKABLE static QString upperCased(const QString& text);
     Q_INVOKABLE static int characterCount(const QString& text);
+    /// More user-perceived characters than `maxLength` (below 1: no limit),
+    /// counted no further than the limit: a key in a long value costs no
+    /// count of the whole of it.
+    Q_INVOKABLE static bool hasMoreCharactersThan(const QString& text, int maxLength);
 
     /// Re-emits every valueEdited(string) of `from` as valueEdited of `to`, the
     /// field inside an editor to the editor: a script handler that only passes

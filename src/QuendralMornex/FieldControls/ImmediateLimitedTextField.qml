@@ -95,7 +95,7 @@ TextField {
     // only one past it asks for the cut.
     onTextEdited: {
         let edited = text
-        if (!restoring && maxLength >= 1 && FieldEditorRules.characterCount(edited) > maxLength) {
+        if (!restoring && FieldEditorRules.hasMoreCharactersThan(edited, maxLength)) {
             const accepted = FieldEditorRules.limitedEdit(acceptedText, edited, maxLength)
             if (accepted.text !== edited) {
                 text = accepted.text

@@ -5,13 +5,18 @@
 
 namespace quendral::ListingTextLimits {
 
+bool isLongerThanLimit(std::string_view text, std::size_t limit)
+{
+    // A text of no more bytes than the limit cannot have more characters.
+    if (text.size() <= limit) return false;
+    const std::string trimmedText = text::trimmed(text);
+    return trimmedText.size() > limit && text::graphemeCountUpTo(trimmedText, limit + 1) > limit;
+}
+
 std::optional<std::string> lengthRefusal(std::string_view fieldName, std::string_view text, std::size_t limit)
 {
-    const std::string trimmedText = text::trimmed(text);
-    // A text of no more bytes than the limit cannot have more characters.
-    if (trimmedText.size() <= limit) return std::nullopt;
-    const std::size_t length = text::graphemeCount(trimmedText);
-    if (length <= limit) return std::nullopt;
+    if (!isLongerThanLimit(text, limit)) return std::nullopt;
+    const std::size_t length = text::graphemeCount(text::trimmed(text));
     return std::string(fieldName) + " has " + std::to_string(length) + " characters; eBay takes at most " +
            std::to_string(limit) + ". Shorten it and save again.";
 }

@@ -23,6 +23,11 @@ inline constexpr std::size_t descriptionMaxLength = 500000;
 inline constexpr std::size_t mappingReferenceIDMaxLength = 25;
 inline constexpr std::size_t locationNameMaxLength = 200;
 
+/// Whether `text`, trimmed, has more user-perceived characters than `limit`:
+/// the rule every limit of a listing's texts is judged by. Counts no further
+/// than the limit.
+bool isLongerThanLimit(std::string_view text, std::size_t limit);
+
 /// "<field> has <n> characters; eBay takes at most <limit>. Shorten it and
 /// save again." when `text`, trimmed, is longer than `limit`; none otherwise.
 std::optional<std::string> lengthRefusal(std::string_view fieldName, std::string_view text, std::size_t limit);
