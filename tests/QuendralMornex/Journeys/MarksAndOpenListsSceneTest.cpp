@@ -127,13 +127,25 @@ struct MarksAndOpenListsSceneTest : ::testing::TestWithParam<MarksWindowSize>, t
         ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftTitleCard"), 10s));
     }
 
-    /// The named part of the named holder, once the holder shows (the
-    /// editor's parts are made as they near the view: it is scrolled to them).
-    QQuickItem* partOf(const QString& holderName, const QString& partName)
+    /// The named part of the named holder among what is made now, or null;
+    /// found again at each use, since the editor makes and drops its parts as
+    /// they near and leave the view.
+    static QQuickItem* madePart(const QString& holderName, const QString& partName)
     {
-        QQuickItem* part = nullptr;
-        waitUntil([&] { return (part = itemInside(holderName, partName)) != nullptr; }, 10s);
-        return part;
+        QQuickItem* holder = madeItemInAnyWindow(holderName);
+        return holder ? qobject_cast<QQuickItem*>(testing_support::findMadeObject(holder, partName)) : nullptr;
+    }
+
+    /// Scrolls the editor until the named part of the named holder shows and
+    /// stands still; false when it never does.
+    bool bringIntoView(const QString& holderName, const QString& partName)
+    {
+        QPointer<QQuickItem> part;
+        if (!waitUntil([&] { return (part = itemInside(holderName, partName)) != nullptr; }, 10s)) return false;
+        scrollIntoView(part);
+        if (!part) return false;
+        testing_support::waitUntilStill(part);
+        return madePart(holderName, partName) != nullptr;
     }
 
     /// A left click at `point` of the item, in its own window.
@@ -179,12 +191,10 @@ TEST_P(MarksAndOpenListsSceneTest, EveryValueLongerThanEbayTakesIsMarkedOneWay)
     };
     for (const Field& field : fields) {
         SCOPED_TRACE(field.name);
-        QQuickItem* box = partOf(field.holder, field.box);
-        ASSERT_TRUE(box) << "the field shows its box";
-        scrollIntoView(box);
-        testing_support::waitUntilStill(box);
-        QQuickItem* note = partOf(field.holder, field.note);
-        ASSERT_TRUE(note);
+        ASSERT_TRUE(bringIntoView(field.holder, field.box)) << "the field shows its box";
+        QQuickItem* box = madePart(field.holder, field.box);
+        QQuickItem* note = madePart(field.holder, field.note);
+        ASSERT_TRUE(box && note);
         EXPECT_EQ(outlineOf(box), FieldEditorRules::boxOutlineColor(true)) << "outlined as every refused box";
         ASSERT_TRUE(note->isVisible()) << "the note shows";
         EXPECT_EQ(note->property("text").toString(), tooLongNote());
@@ -197,7 +207,7 @@ TEST_P(MarksAndOpenListsSceneTest, EveryValueLongerThanEbayTakesIsMarkedOneWay)
         EXPECT_LE(noteShown.right(), boxShown.right() + 0.5) << "as wide as the box at most";
         EXPECT_GT(note->property("contentWidth").toReal(), 0) << "the note is drawn";
         if (!field.counter.isEmpty()) {
-            QQuickItem* counter = partOf(field.holder, field.counter);
+            QQuickItem* counter = madePart(field.holder, field.counter);
             ASSERT_TRUE(counter && counter->isVisible());
             EXPECT_EQ(counter->property("text").toString(), field.counted);
             EXPECT_EQ(counter->property("color").value<QColor>(), FieldEditorRules::refusedColor())
@@ -234,12 +244,10 @@ TEST_P(MarksAndOpenListsSceneTest, ACategoryChangesNoteCountsOnlyTheKeptSpecific
     } deletions[] = {{"Sport", one, "category-change-note-one-kept"}, {"Player/Athlete", QString(), ""}};
     for (const auto& deletion : deletions) {
         SCOPED_TRACE(deletion.deleted);
-        QQuickItem* trash = partOf(QStringLiteral("customRow_") + QLatin1String(deletion.deleted),
-                                   QStringLiteral("customItemSpecificRemove"));
-        ASSERT_TRUE(trash) << "the kept specific shows as a custom row";
-        scrollIntoView(trash);
-        testing_support::waitUntilStill(trash);
-        click(trash);
+        const QString row = QStringLiteral("customRow_") + QLatin1String(deletion.deleted);
+        ASSERT_TRUE(bringIntoView(row, QStringLiteral("customItemSpecificRemove")))
+            << "the kept specific shows as a custom row";
+        click(madePart(row, QStringLiteral("customItemSpecificRemove")));
         if (!deletion.keptNow.isEmpty()) {
             EXPECT_TRUE(waitUntil([&] { return note().contains(deletion.keptNow); })) << note().toStdString();
             EXPECT_FALSE(note().contains(two));
@@ -260,35 +268,34 @@ TEST_P(MarksAndOpenListsSceneTest, AClickAnywhereOutsideAnOpenListClosesIt)
 
     // The condition's list in the saved draft editor, a query typed into its search.
     const QString conditionRow = QStringLiteral("conditionRow_condition");
-    QQuickItem* chevron = partOf(conditionRow, QStringLiteral("dropdownChevron"));
-    ASSERT_TRUE(chevron);
-    scrollIntoView(chevron);
-    testing_support::waitUntilStill(chevron);
-    click(chevron);
-    QPointer<QQuickItem> search = partOf(conditionRow, QStringLiteral("dropdownSearchField"));
-    ASSERT_TRUE(waitUntil([&] { return search && search->isVisible() && search->hasActiveFocus(); }))
+    ASSERT_TRUE(bringIntoView(conditionRow, QStringLiteral("dropdownChevron")));
+    click(madePart(conditionRow, QStringLiteral("dropdownChevron")));
+    const auto search = [&] { return madePart(conditionRow, QStringLiteral("dropdownSearchField")); };
+    ASSERT_TRUE(waitUntil([&] { return search() && search()->isVisible() && search()->hasActiveFocus(); }))
         << "the list opens with its search";
     // The search opens holding the value: the seller types over it.
     pressKey(Qt::Key_A, Qt::ControlModifier);
     typeText(QStringLiteral("Ne"));
-    ASSERT_EQ(search->property("text").toString(), QStringLiteral("Ne"));
-    QPointer<QQuickItem> options = partOf(conditionRow, QStringLiteral("dropdownList"));
-    ASSERT_TRUE(options && options->isVisible());
+    ASSERT_EQ(search()->property("text").toString(), QStringLiteral("Ne"));
+    const auto listShown = [&] {
+        QQuickItem* options = madePart(conditionRow, QStringLiteral("dropdownList"));
+        return options && options->isVisible();
+    };
+    ASSERT_TRUE(listShown());
     screenshot(QStringLiteral("condition-list-open"));
 
     // A click on the drafts list below its cards: no card, no field, nothing that takes the focus.
-    QQuickItem* list = itemInAnyWindow(QStringLiteral("savedDraftsCardList"));
+    QQuickItem* list = madeItemInAnyWindow(QStringLiteral("savedDraftsCardList"));
     ASSERT_TRUE(list);
-    const QPointF belowTheCards(list->width() / 2, list->height() - 12);
     ASSERT_LT(list->property("contentHeight").toReal(), list->height() - 24) << "the list's last stretch is empty";
-    ASSERT_NO_FATAL_FAILURE(clickAt(list, belowTheCards));
+    ASSERT_NO_FATAL_FAILURE(clickAt(list, QPointF(list->width() / 2, list->height() - 12)));
     EXPECT_TRUE(waitUntil([&] {
         return view().viewState().draftsState().expandedSavedDraftDropdownFieldKey == std::nullopt;
     })) << "the list closes";
-    EXPECT_TRUE(waitUntil([&] { return !options || !options->isVisible(); }));
-    EXPECT_TRUE(!search || !search->isVisible()) << "its typed text goes with it";
+    EXPECT_TRUE(waitUntil([&] { return !listShown(); }));
+    EXPECT_TRUE(!search() || !search()->isVisible()) << "its typed text goes with it";
     EXPECT_EQ(view().viewState().draftsState().selectedSavedDraftID, businessDraftID) << "nothing else changed";
-    QQuickItem* shown = partOf(conditionRow, QStringLiteral("dropdownValueText"));
+    QQuickItem* shown = madePart(conditionRow, QStringLiteral("dropdownValueText"));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->property("text").toString(), QStringLiteral("Used")) << "the value stays";
     screenshot(QStringLiteral("condition-list-closed-by-a-click-on-the-drafts-list"));
@@ -296,28 +303,27 @@ TEST_P(MarksAndOpenListsSceneTest, AClickAnywhereOutsideAnOpenListClosesIt)
     // The run setup sheet's list of photos per group, closed by a click on the sheet's heading.
     click(QStringLiteral("sidebarItem_draftBuilder"));
     click(QStringLiteral("landingLaunchButton"));
-    QQuickItem* heading = waitForItem(QStringLiteral("runSetupTitle"), 10s);
-    ASSERT_TRUE(heading);
-    QQuickItem* setupChevron = partOf(QStringLiteral("photosPerGroupSelectionField"),
-                                      QStringLiteral("searchableDropdownChevron"));
-    ASSERT_TRUE(setupChevron);
-    scrollIntoView(setupChevron);
-    testing_support::waitUntilStill(setupChevron);
-    click(setupChevron);
-    QPointer<QQuickItem> setupOptions = partOf(QStringLiteral("photosPerGroupSelectionField"),
-                                               QStringLiteral("searchableDropdownOptions"));
-    QPointer<QQuickItem> setupSearch = partOf(QStringLiteral("photosPerGroupSelectionField"),
-                                              QStringLiteral("searchableDropdownSearchField"));
-    ASSERT_TRUE(waitUntil([&] { return setupOptions && setupOptions->isVisible(); })) << "the list opens";
-    if (setupSearch && setupSearch->isVisible()) {
-        ASSERT_TRUE(waitUntil([&] { return setupSearch->hasActiveFocus(); }));
+    ASSERT_TRUE(waitForItem(QStringLiteral("runSetupTitle"), 10s));
+    const QString photosPerGroup = QStringLiteral("photosPerGroupSelectionField");
+    ASSERT_TRUE(bringIntoView(photosPerGroup, QStringLiteral("searchableDropdownChevron")));
+    click(madePart(photosPerGroup, QStringLiteral("searchableDropdownChevron")));
+    const auto setupListOpen = [&] {
+        QQuickItem* dropdown = madePart(photosPerGroup, QStringLiteral("selectionDropdown"));
+        QQuickItem* options = madePart(photosPerGroup, QStringLiteral("searchableDropdownOptions"));
+        return dropdown && dropdown->property("isExpanded").toBool() && options && options->isVisible();
+    };
+    ASSERT_TRUE(waitUntil(setupListOpen)) << "the list opens";
+    const auto setupSearch = [&] { return madePart(photosPerGroup, QStringLiteral("searchableDropdownSearchField")); };
+    if (setupSearch() && setupSearch()->isVisible()) {
+        ASSERT_TRUE(waitUntil([&] { return setupSearch()->hasActiveFocus(); }));
         typeText(QStringLiteral("2"));
     }
-    screenshot(QStringLiteral("run-setup-list-open"), heading);
-    ASSERT_NO_FATAL_FAILURE(click(heading));
-    EXPECT_TRUE(waitUntil([&] { return !setupOptions || !setupOptions->isVisible(); })) << "the list closes";
-    EXPECT_TRUE(!setupSearch || !setupSearch->isVisible()) << "its typed text goes with it";
-    EXPECT_TRUE(heading->window()->isVisible()) << "the sheet stays";
+    screenshot(QStringLiteral("run-setup-list-open"), madeItemInAnyWindow(QStringLiteral("runSetupTitle")));
+    ASSERT_NO_FATAL_FAILURE(click(madeItemInAnyWindow(QStringLiteral("runSetupTitle"))));
+    EXPECT_TRUE(waitUntil([&] { return !setupListOpen(); })) << "the list closes";
+    EXPECT_TRUE(!setupSearch() || !setupSearch()->isVisible()) << "its typed text goes with it";
+    QQuickItem* heading = madeItemInAnyWindow(QStringLiteral("runSetupTitle"));
+    ASSERT_TRUE(heading && heading->window()->isVisible()) << "the sheet stays";
     screenshot(QStringLiteral("run-setup-list-closed-by-a-click-on-the-heading"), heading);
 }
 
