@@ -36,6 +36,7 @@
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftAutosaveCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditLifecycleCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditPersistenceCoordinator.h"
+#include "QuendralWorkflowCore/WorkspaceDialogs/QuitConfirmationTexts.h"
 
 namespace quendral {
 
@@ -85,6 +86,24 @@ public:
     /// Saves every draft with pending changes now, as its autosave would, and
     /// stops every timer. Runs before a reset, a workspace switch and quitting.
     void savePendingSavedDraftEditsNow();
+
+    /// Whether an edit may not be on disk yet: one pending (queued, or left
+    /// by a failed write) or a write of the saved drafts on its way.
+    bool hasEditsAwaitingDisk() const;
+    /// Who waits for `saveEveryEditNow`: a close that may yet keep the window
+    /// open waits for every write to end; a quit leaves a whole write of the
+    /// file that does not stop at once to its thread, as the store's own
+    /// quit does.
+    enum class EditsSavedFor { close, quit };
+    /// Saves every pending edit now and waits for the disk (a whole write of
+    /// the file under way is asked to stop first, its changes going into the
+    /// journal); the edits the disk still does not hold, as `editsNotOnDisk`
+    /// gives them.
+    std::vector<SavedDraftChangeNotOnDisk> saveEveryEditNow(EditsSavedFor savedFor);
+    /// Once the writes have ended: the drafts the store holds with edits the
+    /// disk does not hold, in the list's order, each with its last write's
+    /// failure (the autosave's own words where none was told).
+    std::vector<SavedDraftChangeNotOnDisk> editsNotOnDisk() const;
 
     /// The store access of a save.
     SavedDraftEditPersistenceCoordinator::Dependencies savedDraftEditPersistenceDependencies(

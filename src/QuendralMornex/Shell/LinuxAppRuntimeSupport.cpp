@@ -281,8 +281,11 @@ std::unique_ptr<QObject> quitOnTerminationSignals()
     QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [] {
         char kept[64];
         while (::read(terminationSignalPipe[0], kept, sizeof kept) > 0) {}
-        // Once the loop has quit, a later quit asks for nothing.
-        QCoreApplication::quit();
+        // The loop ends here, never asking a window: Qt's own quit first asks
+        // each window to close and gives up where one keeps itself open (a
+        // close that asks the seller first, a sheet whose refresh refuses its
+        // close). Once the loop has ended, a later signal asks for nothing.
+        QCoreApplication::exit(0);
     });
     return notifier;
 }

@@ -88,8 +88,8 @@ int terminationSignalFileDescriptor();
 /// Whether a termination signal is held, not yet acted on.
 bool terminationSignalHeld();
 /// While the returned object lives, a held termination signal (one that came
-/// before, or any later) quits the application's event loop, as closing its
-/// last window does, so the quit saves what closing saves. Make it just
+/// before, or any later) ends the application's event loop at once, whatever
+/// a window would ask first, so the quit saves what closing saves. Make it just
 /// before the event loop starts: a quit asked for outside the loop is lost.
 /// A signal while the quit goes on ends nothing.
 std::unique_ptr<QObject> quitOnTerminationSignals();

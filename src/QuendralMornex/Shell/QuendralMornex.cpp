@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/DataFolderWindowActivation.h"
@@ -35,7 +37,8 @@ QuendralMornexApp::QuendralMornexApp(AppStore::Environment storeEnvironment,
     : QObject(parent),
       updateControllerFactory_(std::move(updateControllerFactory)),
       store_(new AppStore(std::move(storeEnvironment), this)),
-      contentView_(new ContentView(*store_, this))
+      contentView_(new ContentView(*store_, this)),
+      mainWindowClose_(new MainWindowClose(*contentView_, contentView_))
 {
 }
 
@@ -53,7 +56,13 @@ QuendralMornexApp::~QuendralMornexApp()
 void QuendralMornexApp::closeForQuit()
 {
     if (!contentView_) return;
-    contentView_->savedDraftAutosave()->savePendingSavedDraftEditsNow();
+    // Whoever ends it (a seller who chose to quit without them, a logout's
+    // signal, which never waits on the seller), the disk is asked once more,
+    // and what it still refuses is on record.
+    const std::vector<SavedDraftChangeNotOnDisk> notKept = contentView_->savedDraftAutosave()->saveEveryEditNow(
+        SavedDraftAutosave::EditsSavedFor::quit);
+    for (const std::string& line : QuitConfirmationTexts::quitLogLines(notKept)) qWarning("%s", line.c_str());
+    mainWindowClose_ = nullptr;
     // Its end finishes what it began (a Mass Update's remaining drafts), for the store's last write.
     delete std::exchange(contentView_, nullptr);
     store_->close();
