@@ -104,11 +104,16 @@ ApplicationWindow {
         function onCloseConfirmed() { Qt.callLater(mainWindow.close) }
     }
 
+    // The window that waited for the keyring takes the application once it is made.
+    onAppChanged: if (app) app.answerEveryCloseOf(mainWindow)
+
     Component.onCompleted: {
         // Before it shows: on a screen lower than the opening height it opens within the screen.
         SheetPlacement.fitMainWindow(mainWindow)
-        if (app)
+        if (app) {
             app.watchHowWindowDraws(mainWindow)
+            app.answerEveryCloseOf(mainWindow)
+        }
         requestActivate()
     }
 }

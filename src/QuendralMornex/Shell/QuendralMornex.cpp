@@ -133,6 +133,11 @@ void QuendralMornexApp::watchHowWindowDraws(QQuickWindow* window) const
     if (window) LinuxAppRuntimeSupport::keepCursorSteadyWhereTheProcessorDraws(*window);
 }
 
+void QuendralMornexApp::answerEveryCloseOf(QQuickWindow* window)
+{
+    blockedCloses_ = window ? LinuxAppRuntimeSupport::closeWhenAskedWhileBlocked(*window) : nullptr;
+}
+
 namespace {
 
 // Another copy works on this data, or none can keep others off it: this one
@@ -325,6 +330,18 @@ void QuendralMornexApp::runMainWindow(std::unique_ptr<QGuiApplication> applicati
         engine->rootObjects().constFirst()->setProperty("app", QVariant::fromValue(app.get()));
     }
     mainViewTypes.reset();
+    // Once the main window has gone (its close asked first where it had to),
+    // the program ends whatever another window would ask: Qt's own quit at
+    // the last window's close first asks every window to close, and gives up
+    // where one keeps itself open (a sheet whose refresh refuses its close).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (!engine->rootObjects().isEmpty()) {
+        if (auto* window = qobject_cast<QWindow*>(engine->rootObjects().constFirst())) {
+            QObject::connect(window, &QWindow::visibleChanged, application.get(), [](bool visible) {
+                if (!visible) QCoreApplication::exit(0);
+            });
+        }
+    }
     int status = 1;
     // Left to the process's end: a signal while the quit goes on ends nothing.
     const std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();

@@ -69,6 +69,9 @@ public:
     /// rasteriser), every frame costs a redraw of the whole window, so a
     /// focused field's cursor stops blinking there.
     Q_INVOKABLE void watchHowWindowDraws(QQuickWindow* window) const;
+    /// The main window's close is acted on however it comes: the window
+    /// manager's, while a sheet blocks the window, too (Qt drops that one).
+    Q_INVOKABLE void answerEveryCloseOf(QQuickWindow* window);
 
     /// The main window's QML.
     static QUrl mainViewURL();
@@ -142,6 +145,7 @@ private:
     /// The main view's child: it goes with the main view.
     MainWindowClose* mainWindowClose_ = nullptr;
     AppUpdateController* updateController_ = nullptr;
+    std::unique_ptr<QObject> blockedCloses_;
 };
 
 } // namespace quendral

@@ -13,10 +13,12 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,6 +30,7 @@
 #include "QuendralMornex/LayoutInspection.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/ChildTestProcess.h"
 #include "support/SmallDisk.h"
 
 namespace quendral {
@@ -259,6 +262,74 @@ TEST_F(QuitWithUnsavedEditJourneyEndToEndTest, ACloseWithASheetUpClosesTheSheetA
             [] { return !objectInAnyWindow(QStringLiteral("quitConfirmation"))->property("visible").toBool(); }));
         EXPECT_TRUE(scene().window()->isVisible());
     }
+    quit();
+}
+
+constexpr const char* mainWindowCloseDesktopVariable = "QUENDRAL_MAIN_WINDOW_CLOSE_ON_A_DESKTOP";
+constexpr const char* mainWindowCloseDesktopLine = "MAIN-WINDOW-CLOSE-DESKTOP ";
+
+// The child: the real window on the display the desktop test gives it, a
+// sheet up over it, until the window manager's close of the main window
+// comes through the X server. With nothing lost the application quits as a
+// close does (its event loop ends); with an edit the disk refused the sheet
+// closes and the window asks, and the seller's Quit Without Saving ends it.
+// Skipped unless that test starts it.
+TEST_F(QuitWithUnsavedEditJourneyEndToEndTest, DesktopCopy)
+{
+    if (!std::getenv(mainWindowCloseDesktopVariable)) GTEST_SKIP() << "runs only as the child of the desktop test";
+    const auto tellParent = [](const std::string& what) {
+        test_support::printChildLine(mainWindowCloseDesktopLine, what);
+    };
+    const auto windowID = [](QWindow* window) { return std::to_string(window->winId()); };
+    // Until the close ends the event loop, or for 30 s.
+    const auto runUntilTheWindowCloses = [] {
+        QTimer unanswered;
+        unanswered.setSingleShot(true);
+        QObject::connect(&unanswered, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        unanswered.start(30'000);
+        return QCoreApplication::exec();
+    };
+    struct Round {
+        const char* sheet;
+        QString shownItem;
+    };
+    for (const Round& round :
+         {Round{"runLogs", QStringLiteral("runFilesTitle")}, Round{"profile", QStringLiteral("profileSheetView")}}) {
+        launch(QSize(1200, 700));
+        click(QStringLiteral("sidebarTool_") + QString::fromLatin1(round.sheet));
+        QQuickItem* shown = waitForItem(round.shownItem, std::chrono::seconds(20));
+        ASSERT_TRUE(shown) << round.sheet;
+        screenshot(QStringLiteral("7-desktop-") + QString::fromLatin1(round.sheet) + QStringLiteral("-sheet-up"),
+                   shown);
+        tellParent(std::string("open ") + round.sheet + " " + windowID(scene().window()) + " " +
+                   windowID(shown->window()));
+        const int status = runUntilTheWindowCloses();
+        tellParent(std::string(status == 0 ? "quit " : "unanswered ") + round.sheet);
+        ASSERT_EQ(status, 0) << "the close over the " << round.sheet << " sheet was not answered";
+        quit();
+    }
+
+    if (!typeAnEditTheDiskRefuses()) {
+        tellParent("no small disk");
+        GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    }
+    ASSERT_NO_FATAL_FAILURE(putAwayTheFailureTold());
+    click(QStringLiteral("sidebarTool_runLogs"));
+    QQuickItem* shown = waitForItem(QStringLiteral("runFilesTitle"), std::chrono::seconds(20));
+    ASSERT_TRUE(shown);
+    tellParent("open edited " + windowID(scene().window()) + " " + windowID(shown->window()));
+    // Asked in the main window once the close has come and the sheet has gone.
+    ASSERT_TRUE(waitUntil(confirmationShown, std::chrono::seconds(30))) << "the close over the sheet was not answered";
+    ASSERT_NO_FATAL_FAILURE(expectTheConfirmationNamesTheEditAndTheFullDisk());
+    EXPECT_TRUE(waitUntil([] { return QGuiApplication::modalWindow() == nullptr; })) << "the sheet stayed";
+    expectNoSheetUp();
+    screenshot(QStringLiteral("8-desktop-close-over-runLogs-asks-first"));
+    tellParent("asked edited");
+    // The seller quits without the edit: the window goes, and the event loop ends.
+    QTimer::singleShot(0, [this] { click(QStringLiteral("quitConfirmationQuit")); });
+    const int status = runUntilTheWindowCloses();
+    tellParent(std::string(status == 0 ? "quit " : "unanswered ") + "edited");
+    EXPECT_EQ(status, 0);
     quit();
 }
 
