@@ -359,7 +359,7 @@ void SavedDraftAutosave::savePendingSavedDraftEditsNow()
 bool SavedDraftAutosave::hasEditsAwaitingDisk() const
 {
     const DraftsViewState& state = viewState_.draftsState();
-    if (!writesOnTheirWay_.empty() || store_.drafts()->files().hasPendingSavedDraftWrites()) return true;
+    if (!writesOnTheirWay_.empty()) return true;
     const std::set<Uuid> ids = autosaveDraftIDsIn(state.savedDraftSnapshotEditsByID, state.savedDraftImageEditsByID,
                                                   state.savedDraftLegacyShippingDetailsEditsByID);
     return std::any_of(ids.begin(), ids.end(), [this](const Uuid& id) {
@@ -368,15 +368,12 @@ bool SavedDraftAutosave::hasEditsAwaitingDisk() const
     });
 }
 
-std::vector<SavedDraftChangeNotOnDisk> SavedDraftAutosave::saveEveryEditNow(EditsSavedFor savedFor)
+std::vector<SavedDraftChangeNotOnDisk> SavedDraftAutosave::saveEveryEditNow()
 {
     savePendingSavedDraftEditsNow();
-    DraftFiles& files = store_.drafts()->files();
     // A fold of the journal into the file may take seconds at 20,000 drafts:
-    // the journal keeps its changes instead, as at a quit.
-    files.stopSavedDraftsFoldForQuit();
-    files.flushSavedDraftWrites(savedFor == EditsSavedFor::quit ? DraftFiles::SavedDraftsFlush::quit
-                                                                : DraftFiles::SavedDraftsFlush::journal);
+    // the journal keeps its changes instead.
+    store_.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::quit);
     return editsNotOnDisk();
 }
 

@@ -88,18 +88,14 @@ public:
     void savePendingSavedDraftEditsNow();
 
     /// Whether an edit may not be on disk yet: one pending (queued, or left
-    /// by a failed write) or a write of the saved drafts on its way.
+    /// by a failed write) or one whose write the disk has not answered.
     bool hasEditsAwaitingDisk() const;
-    /// Who waits for `saveEveryEditNow`: a close that may yet keep the window
-    /// open waits for every write to end; a quit leaves a whole write of the
-    /// file that does not stop at once to its thread, as the store's own
-    /// quit does.
-    enum class EditsSavedFor { close, quit };
-    /// Saves every pending edit now and waits for the disk (a whole write of
-    /// the file under way is asked to stop first, its changes going into the
-    /// journal); the edits the disk still does not hold, as `editsNotOnDisk`
-    /// gives them.
-    std::vector<SavedDraftChangeNotOnDisk> saveEveryEditNow(EditsSavedFor savedFor);
+    /// Saves every pending edit now and waits for the disk as a quit does:
+    /// never for a whole write of the file under way, which is asked to stop
+    /// and left to its thread where it does not stop at once, its changes
+    /// going into the journal. The edits the disk still does not hold, as
+    /// `editsNotOnDisk` gives them.
+    std::vector<SavedDraftChangeNotOnDisk> saveEveryEditNow();
     /// Once the writes have ended: the drafts the store holds with edits the
     /// disk does not hold, in the list's order, each with its last write's
     /// failure (the autosave's own words where none was told).

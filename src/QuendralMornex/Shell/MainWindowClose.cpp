@@ -48,7 +48,7 @@ bool MainWindowClose::mayClose(QQuickWindow* window)
     // Nothing the disk may lack: the window goes at once, as it always has.
     if (!autosave.hasEditsAwaitingDisk()) return true;
     // The write tried once more, now: a disk with room again takes it, and the window goes.
-    changes_ = autosave.saveEveryEditNow(SavedDraftAutosave::EditsSavedFor::close);
+    changes_ = autosave.saveEveryEditNow();
     if (changes_.empty()) return true;
     closeEverythingOver(window);
     // Shown anew, or told afresh while it is up (a second close).

@@ -59,8 +59,7 @@ void QuendralMornexApp::closeForQuit()
     // Whoever ends it (a seller who chose to quit without them, a logout's
     // signal, which never waits on the seller), the disk is asked once more,
     // and what it still refuses is on record.
-    const std::vector<SavedDraftChangeNotOnDisk> notKept = contentView_->savedDraftAutosave()->saveEveryEditNow(
-        SavedDraftAutosave::EditsSavedFor::quit);
+    const std::vector<SavedDraftChangeNotOnDisk> notKept = contentView_->savedDraftAutosave()->saveEveryEditNow();
     for (const std::string& line : QuitConfirmationTexts::quitLogLines(notKept)) qWarning("%s", line.c_str());
     mainWindowClose_ = nullptr;
     // Its end finishes what it began (a Mass Update's remaining drafts), for the store's last write.
