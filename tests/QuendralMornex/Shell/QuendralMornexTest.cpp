@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/AppTypography.h"
@@ -41,6 +42,7 @@
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
@@ -707,6 +709,63 @@ TEST_F(ApplicationEndedOnAFullDiskTest, ASigtermTriesTheWriteOnceMoreAndLogsWhat
             EXPECT_TRUE(lineLogged) << "what it could not keep is not in the log";
         }
     }
+}
+
+constexpr const char* refusingSheetCopyFolderVariable = "QUENDRAL_REFUSING_SHEET_COPY_DATA_FOLDER";
+constexpr const char* refusingSheetCopyLine = "REFUSING-SHEET-COPY ";
+
+// The child: the application as main() runs it with the eBay account data
+// sheet up while a refresh's blocking lock covers it, so that the sheet keeps
+// itself open against a close, until a termination signal comes. Skipped
+// unless the test below starts it.
+TEST_F(ApplicationEndedBySignalTest, RefusingSheetCopy)
+{
+    if (!startAsChildCopy(refusingSheetCopyFolderVariable)) GTEST_SKIP() << "runs only as the child of the test below";
+    const auto tellParent = [](const std::string& what) { test_support::printChildLine(refusingSheetCopyLine, what); };
+    LinuxAppRuntimeSupport::holdTerminationSignals();
+    app->contentView()->sheets()->present(SheetRouter::EbayAccountDataSheet);
+    QWindow* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QWindow* shown : QGuiApplication::topLevelWindows())
+            if (shown->isVisible() && shown->title() == QStringLiteral("eBay Account Data")) sheet = shown;
+        return sheet != nullptr;
+    }));
+    AppOperationLock refresh;
+    refresh.id = Uuid::random();
+    refresh.kind = AppOperationKind::syncEbayAccountData;
+    refresh.scope = AppOperationScope::accountSheet();
+    refresh.title = "Refreshing eBay Account Data";
+    refresh.isBlocking = true;
+    refresh.status.kind = AppOperationStatus::Kind::running;
+    app->store()->setOperationLocks({refresh});
+    ASSERT_FALSE(sheet->close()) << "the sheet lets itself be closed while its refresh runs";
+    const std::unique_ptr<QObject> quitting = LinuxAppRuntimeSupport::quitOnTerminationSignals();
+    tellParent("refusing");
+    const int status = QCoreApplication::exec();
+    QuendralMornexApp::endAfterQuit(status, nullptr, std::move(engine), std::move(app),
+                                    [&] { tellParent("ended " + std::to_string(status)); });
+}
+
+// A logout's SIGTERM ends the application while a window keeps itself open
+// against a close (a sheet whose refresh refuses it): the signal ends the
+// event loop without asking the windows, where Qt's own quit asked each to
+// close and gave up at the first that stayed.
+TEST_F(ApplicationEndedBySignalTest, ASigtermEndsTheApplicationWhileASheetRefusesItsClose)
+{
+    test_support::ChildTestProcess copy = test_support::startChildTest(
+        "ApplicationEndedBySignalTest.RefusingSheetCopy",
+        {std::string(refusingSheetCopyFolderVariable) + "=" + appFolder.string()});
+    ASSERT_NE(copy.pid, 0);
+    ASSERT_EQ(copy.nextLine(refusingSheetCopyLine), "refusing");
+    ::kill(copy.pid, SIGTERM);
+    EXPECT_EQ(copy.nextLine(refusingSheetCopyLine), "ended 0");
+    const std::optional<int> status = copy.waitFor(30s);
+    if (!status) {
+        ::kill(copy.pid, SIGKILL);
+        copy.wait();
+    }
+    ASSERT_TRUE(status) << "the sheet held the logout's end";
+    EXPECT_EQ(*status, 0);
 }
 
 constexpr const char* foldingCopyFolderVariable = "QUENDRAL_FOLDING_COPY_DATA_FOLDER";
