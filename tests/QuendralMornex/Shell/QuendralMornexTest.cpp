@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <QWindow>
@@ -678,6 +679,12 @@ TEST_F(ApplicationEndedOnAFullDiskTest, ASigtermTriesTheWriteOnceMoreAndLogsWhat
             {std::string(fullDiskCopyFolderVariable) + "=" + appFolder.string(),
              std::string(fullDiskCopyDraftVariable) + "=" + lamp.id.uuidString()});
         ASSERT_NE(copy.pid, 0);
+        // A child whose quit never came waits for its signal for good.
+        auto endIfLeft = qScopeGuard([&copy] {
+            if (copy.output < 0) return;
+            ::kill(copy.pid, SIGKILL);
+            copy.wait();
+        });
         std::vector<std::string> logged;
         const auto next = [&] {
             for (;;) {
@@ -756,14 +763,15 @@ TEST_F(ApplicationEndedBySignalTest, ASigtermEndsTheApplicationWhileASheetRefuse
         "ApplicationEndedBySignalTest.RefusingSheetCopy",
         {std::string(refusingSheetCopyFolderVariable) + "=" + appFolder.string()});
     ASSERT_NE(copy.pid, 0);
+    auto endIfLeft = qScopeGuard([&copy] {
+        if (copy.output < 0) return;
+        ::kill(copy.pid, SIGKILL);
+        copy.wait();
+    });
     ASSERT_EQ(copy.nextLine(refusingSheetCopyLine), "refusing");
     ::kill(copy.pid, SIGTERM);
     EXPECT_EQ(copy.nextLine(refusingSheetCopyLine), "ended 0");
     const std::optional<int> status = copy.waitFor(30s);
-    if (!status) {
-        ::kill(copy.pid, SIGKILL);
-        copy.wait();
-    }
     ASSERT_TRUE(status) << "the sheet held the logout's end";
     EXPECT_EQ(*status, 0);
 }
