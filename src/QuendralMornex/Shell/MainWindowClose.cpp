@@ -1,9 +1,12 @@
 #include "QuendralMornex/Shell/MainWindowClose.h"
 
+#include <QList>
 #include <QMetaObject>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cstring>
 
 #include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
@@ -94,8 +97,13 @@ void MainWindowClose::closeEverythingOver(QQuickWindow* window)
     if (view_.runSetupTemplateSaveSheet()->isOpen()) view_.runSetupTemplateSaveSheet()->close();
     if (!window) return;
     // A file dialog (the desktop's own window, modal to the main window) is
-    // answered as its Cancel answers it.
-    for (QObject* object : window->findChildren<QObject*>()) {
+    // answered as its Cancel answers it. The window's items are looked
+    // through too, whichever of the two holds what QML made in them.
+    QList<QObject*> made = window->findChildren<QObject*>();
+    made += window->contentItem()->findChildren<QObject*>();
+    std::sort(made.begin(), made.end());
+    made.erase(std::unique(made.begin(), made.end()), made.end());
+    for (QObject* object : made) {
         if (isQuickDialog(*object) && object->property("visible").toBool()) QMetaObject::invokeMethod(object, "reject");
     }
 }

@@ -28,6 +28,7 @@
 #include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/LayoutInspection.h"
+#include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "support/ChildTestProcess.h"
@@ -262,6 +263,18 @@ TEST_F(QuitWithUnsavedEditJourneyEndToEndTest, ACloseWithASheetUpClosesTheSheetA
             [] { return !objectInAnyWindow(QStringLiteral("quitConfirmation"))->property("visible").toBool(); }));
         EXPECT_TRUE(scene().window()->isVisible());
     }
+    // The draft's photo importer open over the window: it is answered as its Cancel answers it.
+    ASSERT_NO_FATAL_FAILURE(putAwayTheFailureTold());
+    click(QStringLiteral("savedDraftImportPhotos"));
+    const auto importerShown = [] {
+        QObject* importer = objectInAnyWindow(QStringLiteral("draftImporter"));
+        return importer && importer->property("visible").toBool();
+    };
+    ASSERT_TRUE(waitUntil(importerShown)) << "the photo importer never opens";
+    EXPECT_FALSE(scene().window()->close());
+    ASSERT_NO_FATAL_FAILURE(expectTheConfirmationNamesTheEditAndTheFullDisk());
+    EXPECT_FALSE(importerShown()) << "the photo importer stayed open over the window";
+    EXPECT_FALSE(view().importers()->draftImporterOpen()) << "the importer still waits for its answer";
     quit();
 }
 
