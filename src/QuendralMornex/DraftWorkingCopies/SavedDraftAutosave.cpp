@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <utility>
@@ -353,6 +354,49 @@ void SavedDraftAutosave::savePendingSavedDraftEditsNow()
         const SavedListingDraft draft = *stored;
         saveSavedDraftEdits(id, draft.editorSnapshot, draft.images, SavedDraftSaveOrigin::autosave);
     }
+}
+
+bool SavedDraftAutosave::hasEditsAwaitingDisk() const
+{
+    const DraftsViewState& state = viewState_.draftsState();
+    if (!writesOnTheirWay_.empty()) return true;
+    const std::set<Uuid> ids = autosaveDraftIDsIn(state.savedDraftSnapshotEditsByID, state.savedDraftImageEditsByID,
+                                                  state.savedDraftLegacyShippingDetailsEditsByID);
+    return std::any_of(ids.begin(), ids.end(), [this](const Uuid& id) {
+        const SavedListingDraft* stored = workingCopies_.storedSavedDraft(id);
+        return stored && workingCopies_.hasPendingSavedDraftChanges(*stored);
+    });
+}
+
+std::vector<SavedDraftChangeNotOnDisk> SavedDraftAutosave::saveEveryEditNow()
+{
+    savePendingSavedDraftEditsNow();
+    // A fold of the journal into the file may take seconds at 20,000 drafts:
+    // the journal keeps its changes instead.
+    store_.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::quit);
+    return editsNotOnDisk();
+}
+
+std::vector<SavedDraftChangeNotOnDisk> SavedDraftAutosave::editsNotOnDisk() const
+{
+    const DraftsViewState& state = viewState_.draftsState();
+    const std::set<Uuid> edited = autosaveDraftIDsIn(state.savedDraftSnapshotEditsByID, state.savedDraftImageEditsByID,
+                                                     state.savedDraftLegacyShippingDetailsEditsByID);
+    std::vector<SavedDraftChangeNotOnDisk> changes;
+    if (edited.empty()) return changes;
+    for (const SavedListingDraft& draft : store_.drafts()->savedDrafts()) {
+        if (!edited.contains(draft.id) || !workingCopies_.hasPendingSavedDraftChanges(draft)) continue;
+        const std::optional<SavedDraftAutosavePhase> current = phase(draft.id);
+        const bool failed = current && current->kind == SavedDraftAutosavePhase::Kind::failed;
+        changes.push_back(
+            {.draftID = draft.id,
+             .title = draftDisplayTitle(workingCopies_.savedDraftSnapshot(draft.id, draft.editorSnapshot).title,
+                                        draft.identifiedItem),
+             .reason = failed && !current->message.empty()
+                           ? current->message
+                           : std::string(SavedDraftEditPersistenceCoordinator::autosaveFailedFallbackMessage)});
+    }
+    return changes;
 }
 
 void SavedDraftAutosave::restoreUnwrittenEdits(const UnwrittenEdits& edits)

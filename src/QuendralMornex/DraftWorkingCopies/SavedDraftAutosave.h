@@ -36,6 +36,7 @@
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftAutosaveCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditLifecycleCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditPersistenceCoordinator.h"
+#include "QuendralWorkflowCore/WorkspaceDialogs/QuitConfirmationTexts.h"
 
 namespace quendral {
 
@@ -85,6 +86,20 @@ public:
     /// Saves every draft with pending changes now, as its autosave would, and
     /// stops every timer. Runs before a reset, a workspace switch and quitting.
     void savePendingSavedDraftEditsNow();
+
+    /// Whether an edit may not be on disk yet: one pending (queued, or left
+    /// by a failed write) or one whose write the disk has not answered.
+    bool hasEditsAwaitingDisk() const;
+    /// Saves every pending edit now and waits for the disk as a quit does:
+    /// never for a whole write of the file under way, which is asked to stop
+    /// and left to its thread where it does not stop at once, its changes
+    /// going into the journal. The edits the disk still does not hold, as
+    /// `editsNotOnDisk` gives them.
+    std::vector<SavedDraftChangeNotOnDisk> saveEveryEditNow();
+    /// Once the writes have ended: the drafts the store holds with edits the
+    /// disk does not hold, in the list's order, each with its last write's
+    /// failure (the autosave's own words where none was told).
+    std::vector<SavedDraftChangeNotOnDisk> editsNotOnDisk() const;
 
     /// The store access of a save.
     SavedDraftEditPersistenceCoordinator::Dependencies savedDraftEditPersistenceDependencies(

@@ -1,10 +1,12 @@
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPixmap>
 #include <QPlatformSurfaceEvent>
+#include <QPointer>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -18,6 +20,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -238,6 +242,75 @@ void bringWindowForward(QWindow& window)
 
 namespace {
 
+xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+/// Reads the window manager's closes (WM_DELETE_WINDOW in a WM_PROTOCOLS
+/// message) of one window before Qt does; one that comes while a modal window
+/// blocks it, which Qt drops, closes it once the event at hand is done with.
+class BlockedWindowCloses : public QObject, public QAbstractNativeEventFilter {
+public:
+    BlockedWindowCloses(QWindow& window, xcb_connection_t* connection)
+        : window_(&window),
+          protocols_(internedAtom(connection, "WM_PROTOCOLS")),
+          deleteWindow_(internedAtom(connection, "WM_DELETE_WINDOW"))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~BlockedWindowCloses() override
+    {
+        if (QCoreApplication* application = QCoreApplication::instance()) application->removeNativeEventFilter(this);
+    }
+    BlockedWindowCloses(const BlockedWindowCloses&) = delete;
+    BlockedWindowCloses& operator=(const BlockedWindowCloses&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !window_ || !window_->handle()) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* asked = static_cast<const xcb_client_message_event_t*>(message);
+        if (asked->format != 32 || asked->type != protocols_ || asked->data.data32[0] != deleteWindow_ ||
+            asked->window != static_cast<xcb_window_t>(window_->winId()))
+            return false;
+        // Unblocked, Qt hands the close to the window itself.
+        const QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || modal == window_) return false;
+        // A close from code goes past the modal window, as the window's own close button would.
+        QMetaObject::invokeMethod(
+            this,
+            [window = window_] {
+                if (window) window->close();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWindow> window_;
+    xcb_atom_t protocols_;
+    xcb_atom_t deleteWindow_;
+};
+
+} // namespace
+
+std::unique_ptr<QObject> closeWhenAskedWhileBlocked(QWindow& window)
+{
+    // The offscreen platform may answer for X11 too (for its GLX contexts), with no connection of its own.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::make_unique<QObject>();
+    return std::make_unique<BlockedWindowCloses>(window, x11->connection());
+}
+
+namespace {
+
 /// The termination signals' self-pipe: a handler may only write a byte, and
 /// the event loop reads it. Open for the process's whole life, since a
 /// signal may come at its very end.
@@ -281,8 +354,11 @@ std::unique_ptr<QObject> quitOnTerminationSignals()
     QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [] {
         char kept[64];
         while (::read(terminationSignalPipe[0], kept, sizeof kept) > 0) {}
-        // Once the loop has quit, a later quit asks for nothing.
-        QCoreApplication::quit();
+        // The loop ends here, never asking a window: Qt's own quit first asks
+        // each window to close and gives up where one keeps itself open (a
+        // close that asks the seller first, a sheet whose refresh refuses its
+        // close). Once the loop has ended, a later signal asks for nothing.
+        QCoreApplication::exit(0);
     });
     return notifier;
 }

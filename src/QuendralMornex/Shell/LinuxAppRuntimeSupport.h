@@ -76,6 +76,14 @@ void configurePlatformTheme();
 /// minimized, raised and given the keyboard where the desktop lets it.
 void bringWindowForward(QWindow& window);
 
+/// While the returned object lives, a window manager's close of `window`
+/// that comes while a modal window blocks it (a sheet up over it), which Qt
+/// drops unread, closes `window` as a close from code does, past the modal
+/// window: its own closing handler decides, as for its close button. A close
+/// is acted on however it arrives. Where the platform is not X11 the object
+/// does nothing. Call on the UI thread, once the application object exists.
+std::unique_ptr<QObject> closeWhenAskedWhileBlocked(QWindow& window);
+
 /// From now on SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, `kill`,
 /// Ctrl+C in a terminal) no longer end the process at once: each is kept
 /// for the event loop, which quits on it while `quitOnTerminationSignals`'s
@@ -88,8 +96,8 @@ int terminationSignalFileDescriptor();
 /// Whether a termination signal is held, not yet acted on.
 bool terminationSignalHeld();
 /// While the returned object lives, a held termination signal (one that came
-/// before, or any later) quits the application's event loop, as closing its
-/// last window does, so the quit saves what closing saves. Make it just
+/// before, or any later) ends the application's event loop at once, whatever
+/// a window would ask first, so the quit saves what closing saves. Make it just
 /// before the event loop starts: a quit asked for outside the loop is lost.
 /// A signal while the quit goes on ends nothing.
 std::unique_ptr<QObject> quitOnTerminationSignals();

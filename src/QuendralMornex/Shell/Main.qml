@@ -75,11 +75,45 @@ ApplicationWindow {
         updateController: mainWindow.app ? mainWindow.app.updateController : null
     }
 
+    // A close, however it comes, goes at once unless a change is not on disk
+    // after one more try: the window then asks first, its sheets closed.
+    onClosing: (close) => {
+        if (mainWindow.app && !mainWindow.app.mainWindowClose.mayClose(mainWindow))
+            close.accepted = false
+    }
+
+    AppDialog {
+        id: quitConfirmation
+        objectName: "quitConfirmation"
+
+        readonly property MainWindowClose backend: mainWindow.app ? mainWindow.app.mainWindowClose : null
+
+        title: backend ? backend.confirmationTitle : ""
+        message: backend ? backend.confirmationMessage : ""
+        buttons: backend ? backend.confirmationButtons : []
+        shown: backend ? backend.confirmationShown : false
+
+        onButtonPressed: index => { if (backend) backend.press(index) }
+        // Escape keeps the window open.
+        onCancelled: if (backend) backend.keepWindowOpen()
+    }
+
+    Connections {
+        target: quitConfirmation.backend
+        // Once the button's own handling is done: the window then goes.
+        function onCloseConfirmed() { Qt.callLater(mainWindow.close) }
+    }
+
+    // The window that waited for the keyring takes the application once it is made.
+    onAppChanged: if (app) app.answerEveryCloseOf(mainWindow)
+
     Component.onCompleted: {
         // Before it shows: on a screen lower than the opening height it opens within the screen.
         SheetPlacement.fitMainWindow(mainWindow)
-        if (app)
+        if (app) {
             app.watchHowWindowDraws(mainWindow)
+            app.answerEveryCloseOf(mainWindow)
+        }
         requestActivate()
     }
 }

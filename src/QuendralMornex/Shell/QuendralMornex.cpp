@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/DataFolderWindowActivation.h"
@@ -35,7 +37,8 @@ QuendralMornexApp::QuendralMornexApp(AppStore::Environment storeEnvironment,
     : QObject(parent),
       updateControllerFactory_(std::move(updateControllerFactory)),
       store_(new AppStore(std::move(storeEnvironment), this)),
-      contentView_(new ContentView(*store_, this))
+      contentView_(new ContentView(*store_, this)),
+      mainWindowClose_(new MainWindowClose(*contentView_, contentView_))
 {
 }
 
@@ -53,7 +56,12 @@ QuendralMornexApp::~QuendralMornexApp()
 void QuendralMornexApp::closeForQuit()
 {
     if (!contentView_) return;
-    contentView_->savedDraftAutosave()->savePendingSavedDraftEditsNow();
+    // Whoever ends it (a seller who chose to quit without them, a logout's
+    // signal, which never waits on the seller), the disk is asked once more,
+    // and what it still refuses is on record.
+    const std::vector<SavedDraftChangeNotOnDisk> notKept = contentView_->savedDraftAutosave()->saveEveryEditNow();
+    for (const std::string& line : QuitConfirmationTexts::quitLogLines(notKept)) qWarning("%s", line.c_str());
+    mainWindowClose_ = nullptr;
     // Its end finishes what it began (a Mass Update's remaining drafts), for the store's last write.
     delete std::exchange(contentView_, nullptr);
     store_->close();
@@ -122,6 +130,11 @@ std::filesystem::path QuendralMornexApp::settingsFile(const std::filesystem::pat
 void QuendralMornexApp::watchHowWindowDraws(QQuickWindow* window) const
 {
     if (window) LinuxAppRuntimeSupport::keepCursorSteadyWhereTheProcessorDraws(*window);
+}
+
+void QuendralMornexApp::answerEveryCloseOf(QQuickWindow* window)
+{
+    blockedCloses_ = window ? LinuxAppRuntimeSupport::closeWhenAskedWhileBlocked(*window) : nullptr;
 }
 
 namespace {
@@ -316,6 +329,18 @@ void QuendralMornexApp::runMainWindow(std::unique_ptr<QGuiApplication> applicati
         engine->rootObjects().constFirst()->setProperty("app", QVariant::fromValue(app.get()));
     }
     mainViewTypes.reset();
+    // Once the main window has gone (its close asked first where it had to),
+    // the program ends whatever another window would ask: Qt's own quit at
+    // the last window's close first asks every window to close, and gives up
+    // where one keeps itself open (a sheet whose refresh refuses its close).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (!engine->rootObjects().isEmpty()) {
+        if (auto* window = qobject_cast<QWindow*>(engine->rootObjects().constFirst())) {
+            QObject::connect(window, &QWindow::visibleChanged, application.get(), [](bool visible) {
+                if (!visible) QCoreApplication::exit(0);
+            });
+        }
+    }
     int status = 1;
     // Left to the process's end: a signal while the quit goes on ends nothing.
     const std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/MainWindowClose.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Updates/AppUpdateController.h"
 
@@ -36,6 +37,8 @@ class QuendralMornexApp : public QObject {
     Q_PROPERTY(quendral::AppStore* store READ store CONSTANT)
     Q_PROPERTY(quendral::ContentView* contentView READ contentView CONSTANT)
     Q_PROPERTY(quendral::AppUpdateController* updateController READ updateController CONSTANT)
+    /// What the main window's close asks first, where a change is not on disk.
+    Q_PROPERTY(quendral::MainWindowClose* mainWindowClose READ mainWindowClose CONSTANT)
 
 public:
     /// Window sizes of the main window, in logical pixels.
@@ -59,12 +62,16 @@ public:
 
     AppStore* store() const { return store_; }
     ContentView* contentView() const { return contentView_; }
+    MainWindowClose* mainWindowClose() const { return mainWindowClose_; }
     AppUpdateController* updateController();
 
     /// Where the main window's frames are drawn by the processor (a software
     /// rasteriser), every frame costs a redraw of the whole window, so a
     /// focused field's cursor stops blinking there.
     Q_INVOKABLE void watchHowWindowDraws(QQuickWindow* window) const;
+    /// The main window's close is acted on however it comes: the window
+    /// manager's, while a sheet blocks the window, too (Qt drops that one).
+    Q_INVOKABLE void answerEveryCloseOf(QQuickWindow* window);
 
     /// The main window's QML.
     static QUrl mainViewURL();
@@ -128,13 +135,17 @@ private:
                                            std::unique_ptr<QuendralMornexApp> app,
                                            const std::function<void()>& lastStep);
     /// Everything a quit saves, as this object's end would save it, leaving
-    /// the store made but closed: the windows must be gone.
+    /// the store made but closed: the windows must be gone. An edit the disk
+    /// refused is tried once more, and what it still refuses is logged.
     void closeForQuit();
 
     UpdateControllerFactory updateControllerFactory_;
     AppStore* store_ = nullptr;
     ContentView* contentView_ = nullptr;
+    /// The main view's child: it goes with the main view.
+    MainWindowClose* mainWindowClose_ = nullptr;
     AppUpdateController* updateController_ = nullptr;
+    std::unique_ptr<QObject> blockedCloses_;
 };
 
 } // namespace quendral

@@ -1705,6 +1705,45 @@ TEST(DesktopDraftSaveFailureTest, AFailureWhileTheSwitchWaitsIsToldOverTheSheetU
     EXPECT_TRUE(copy.passed()) << copy.howItEnded();
 }
 
+// The window manager's close of the main window while a sheet is up over it
+// (Run Logs, Profile), with and without a window manager: Qt drops a close
+// of a window a modal one blocks, and the application answered none. Now
+// the close is answered: with nothing lost the application quits as a close
+// does; with an edit the disk refused, the sheet leaves the screen and the
+// main window asks (the child reads the words and the seller's answer).
+TEST(DesktopCloseWithASheetUpTest, TheMainWindowsCloseIsAnsweredWhateverSheetIsUp)
+{
+    if (!desktopToolsInstalled() || !installed("openbox")) GTEST_SKIP() << "scripts/setup installs the X tools";
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "under openbox" : "bare Xvfb");
+        const VirtualDesktop desktop(1600, 1000, managed);
+        ASSERT_TRUE(desktop.ready());
+        DesktopChildTest copy(desktop, "QuitWithUnsavedEditJourneyEndToEndTest.DesktopCopy",
+                              "QUENDRAL_MAIN_WINDOW_CLOSE_ON_A_DESKTOP");
+        ASSERT_TRUE(copy.started());
+        for (const std::string round : {"runLogs", "profile", "edited"}) {
+            SCOPED_TRACE(round);
+            const std::optional<std::string> open = copy.next("MAIN-WINDOW-CLOSE-DESKTOP ");
+            if (open == "no small disk") break;
+            ASSERT_TRUE(open && open->starts_with("open " + round + " ")) << copy.howItEnded();
+            unsigned long mainWindow = 0;
+            unsigned long sheet = 0;
+            std::istringstream(open->substr(6 + round.size())) >> mainWindow >> sheet;
+            const QString mainID = QString::number(mainWindow);
+            const QString sheetID = QString::number(sheet);
+            ASSERT_TRUE(restingWindow(desktop, sheetID, managed)) << "the sheet never came to rest";
+            ASSERT_TRUE(desktop.sendClose(mainID));
+            if (round == "edited") {
+                EXPECT_EQ(copy.next("MAIN-WINDOW-CLOSE-DESKTOP "), "asked edited") << copy.transcript();
+                EXPECT_FALSE(desktop.window(sheetID).value_or(ShownWindow{}).mapped) << "the sheet is still up";
+                EXPECT_TRUE(desktop.window(mainID).value_or(ShownWindow{}).mapped) << "the main window went unasked";
+            }
+            EXPECT_EQ(copy.next("MAIN-WINDOW-CLOSE-DESKTOP "), "quit " + round) << copy.transcript();
+        }
+        EXPECT_TRUE(copy.passed()) << copy.howItEnded();
+    }
+}
+
 // The small windows a seller types into or names, under a window manager:
 // the custom item specific sheet, opened by the seller's click, has the
 // keyboard and its name field takes the keys typed at once through the X

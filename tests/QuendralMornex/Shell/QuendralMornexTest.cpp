@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <QWindow>
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,13 +34,16 @@
 #include <unistd.h>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
@@ -46,9 +51,12 @@
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMProviderTransport.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/ChildTestProcess.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/SmallDisk.h"
+#include "support/WorkspaceDraftFiles.h"
 
 namespace quendral {
 namespace {
@@ -599,6 +607,173 @@ TEST_F(ApplicationEndedBySignalTest, ATerminationSignalQuitsAsClosingTheWindowDo
 
         saveTheDraft();
     }
+}
+
+constexpr const char* fullDiskCopyFolderVariable = "QUENDRAL_FULL_DISK_COPY_DATA_FOLDER";
+constexpr const char* fullDiskCopyDraftVariable = "QUENDRAL_FULL_DISK_COPY_DRAFT";
+constexpr const char* fullDiskCopyLine = "FULL-DISK-COPY ";
+constexpr const char* titleTheDiskRefused = "Brass desk lamp, typed as the disk filled";
+
+using ApplicationEndedOnAFullDiskTest = ApplicationStartTest;
+
+// The child: the application as main() runs it on a drafts folder the parent
+// filled, an edit typed into a saved draft and its autosave refused by the
+// disk, until a termination signal comes. What it logs goes to the parent.
+// Skipped unless the test below starts it.
+TEST_F(ApplicationEndedOnAFullDiskTest, FullDiskCopy)
+{
+    if (!startAsChildCopy(fullDiskCopyFolderVariable)) GTEST_SKIP() << "runs only as the child of the test below";
+    const auto tellParent = [](const std::string& what) { test_support::printChildLine(fullDiskCopyLine, what); };
+    LinuxAppRuntimeSupport::holdTerminationSignals();
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        test_support::printChildLine(fullDiskCopyLine, "log " + message.toStdString());
+    });
+    const Uuid draftID = *Uuid::parse(std::getenv(fullDiskCopyDraftVariable));
+    const SavedListingDraft* stored = app->store()->drafts()->savedDraftWithID(draftID);
+    ASSERT_TRUE(stored);
+    app->contentView()->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+        draftID, stored->editorSnapshot, [](ListingEditorSnapshot& snapshot) { snapshot.title = titleTheDiskRefused; });
+    // The autosave's own timer, then the disk's refusal.
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const auto phase = app->contentView()->savedDraftAutosave()->phase(draftID);
+            return phase && phase->kind == SavedDraftAutosavePhase::Kind::failed;
+        },
+        20s));
+    const std::unique_ptr<QObject> quitting = LinuxAppRuntimeSupport::quitOnTerminationSignals();
+    tellParent("refused");
+    const int status = QCoreApplication::exec();
+    QuendralMornexApp::endAfterQuit(status, nullptr, std::move(engine), std::move(app), [&] { tellParent("ended"); });
+}
+
+// A logout's SIGTERM ends the application at once, never waiting on the
+// seller, while an edit the disk refused is not on disk: the quit tries the
+// write once more, which a disk with room again takes (the next launch reads
+// the edit), and what a full disk still refuses is in the log, by draft and
+// cause.
+TEST_F(ApplicationEndedOnAFullDiskTest, ASigtermTriesTheWriteOnceMoreAndLogsWhatItCouldNotKeep)
+{
+    const auto paths = SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
+                           .pendingWorkspacePaths(EbayEnvironment::production);
+    std::filesystem::create_directories(paths.draftsFilePath.parent_path());
+    const test_support::SmallDisk disk(paths.draftsFilePath.parent_path(), "size=256k");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    ListingEditorSnapshot typedBefore;
+    typedBefore.title = "Brass desk lamp";
+    const SavedListingDraft lamp(Uuid::random(), Uuid::random(), "Draft Builder", now, std::nullopt, "Lamp", "24.00",
+                                 typedBefore, {}, std::nullopt, {}, RowRunResult{});
+    const DraftStorageCoordinator drafts = test_support::workspaceDraftFiles(paths);
+    const std::string loggedLine = "Quit without the changes to the saved draft \"" + std::string(titleTheDiskRefused) +
+                                   "\" (" + lamp.id.uuidString() +
+                                   "), not on disk: Failed to save draft changes: No space left on device";
+
+    for (const bool roomMadeFirst : {false, true}) {
+        SCOPED_TRACE(roomMadeFirst ? "room made before the signal" : "the disk still full");
+        // The draft as the seller left it, the disk then full: no journal of a round before.
+        std::filesystem::remove(disk.folder / "filler");
+        std::filesystem::remove(drafts.savedDraftsJournalPath());
+        drafts.saveSavedDrafts({lamp});
+        disk.fill();
+        test_support::ChildTestProcess copy = test_support::startChildTest(
+            "ApplicationEndedOnAFullDiskTest.FullDiskCopy",
+            {std::string(fullDiskCopyFolderVariable) + "=" + appFolder.string(),
+             std::string(fullDiskCopyDraftVariable) + "=" + lamp.id.uuidString()});
+        ASSERT_NE(copy.pid, 0);
+        // A child whose quit never came waits for its signal for good.
+        auto endIfLeft = qScopeGuard([&copy] {
+            if (copy.output < 0) return;
+            ::kill(copy.pid, SIGKILL);
+            copy.wait();
+        });
+        std::vector<std::string> logged;
+        const auto next = [&] {
+            for (;;) {
+                std::optional<std::string> line = copy.nextLine(fullDiskCopyLine);
+                if (!line || !line->starts_with("log ")) return line;
+                logged.push_back(line->substr(4));
+            }
+        };
+        ASSERT_EQ(next(), "refused");
+        if (roomMadeFirst) std::filesystem::remove(disk.folder / "filler");
+        const Clock::time_point signalled = Clock::now();
+        ::kill(copy.pid, SIGTERM);
+        EXPECT_EQ(next(), "ended");
+        const std::optional<int> status = copy.waitFor(30s);
+        ASSERT_TRUE(status) << "still running after the signal";
+        EXPECT_EQ(*status, 0);
+        std::printf("ended %lld ms after the signal\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled).count()));
+
+        const std::vector<SavedListingDraft> onDisk = drafts.loadSavedDrafts();
+        ASSERT_EQ(onDisk.size(), 1U);
+        const bool lineLogged = std::find(logged.begin(), logged.end(), loggedLine) != logged.end();
+        if (roomMadeFirst) {
+            EXPECT_EQ(onDisk.front().editorSnapshot.title, titleTheDiskRefused) << "the quit's try was not made";
+            EXPECT_FALSE(lineLogged);
+        } else {
+            EXPECT_EQ(onDisk.front().editorSnapshot.title, "Brass desk lamp");
+            EXPECT_TRUE(lineLogged) << "what it could not keep is not in the log";
+        }
+    }
+}
+
+constexpr const char* refusingSheetCopyFolderVariable = "QUENDRAL_REFUSING_SHEET_COPY_DATA_FOLDER";
+constexpr const char* refusingSheetCopyLine = "REFUSING-SHEET-COPY ";
+
+// The child: the application as main() runs it with the eBay account data
+// sheet up while a refresh's blocking lock covers it, so that the sheet keeps
+// itself open against a close, until a termination signal comes. Skipped
+// unless the test below starts it.
+TEST_F(ApplicationEndedBySignalTest, RefusingSheetCopy)
+{
+    if (!startAsChildCopy(refusingSheetCopyFolderVariable)) GTEST_SKIP() << "runs only as the child of the test below";
+    const auto tellParent = [](const std::string& what) { test_support::printChildLine(refusingSheetCopyLine, what); };
+    LinuxAppRuntimeSupport::holdTerminationSignals();
+    app->contentView()->sheets()->present(SheetRouter::EbayAccountDataSheet);
+    QWindow* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (QWindow* shown : QGuiApplication::topLevelWindows())
+            if (shown->isVisible() && shown->title() == QStringLiteral("eBay Account Data")) sheet = shown;
+        return sheet != nullptr;
+    }));
+    AppOperationLock refresh;
+    refresh.id = Uuid::random();
+    refresh.kind = AppOperationKind::syncEbayAccountData;
+    refresh.scope = AppOperationScope::accountSheet();
+    refresh.title = "Refreshing eBay Account Data";
+    refresh.isBlocking = true;
+    refresh.status.kind = AppOperationStatus::Kind::running;
+    app->store()->setOperationLocks({refresh});
+    ASSERT_FALSE(sheet->close()) << "the sheet lets itself be closed while its refresh runs";
+    const std::unique_ptr<QObject> quitting = LinuxAppRuntimeSupport::quitOnTerminationSignals();
+    tellParent("refusing");
+    const int status = QCoreApplication::exec();
+    QuendralMornexApp::endAfterQuit(status, nullptr, std::move(engine), std::move(app),
+                                    [&] { tellParent("ended " + std::to_string(status)); });
+}
+
+// A logout's SIGTERM ends the application while a window keeps itself open
+// against a close (a sheet whose refresh refuses it): the signal ends the
+// event loop without asking the windows, where Qt's own quit asked each to
+// close and gave up at the first that stayed.
+TEST_F(ApplicationEndedBySignalTest, ASigtermEndsTheApplicationWhileASheetRefusesItsClose)
+{
+    test_support::ChildTestProcess copy = test_support::startChildTest(
+        "ApplicationEndedBySignalTest.RefusingSheetCopy",
+        {std::string(refusingSheetCopyFolderVariable) + "=" + appFolder.string()});
+    ASSERT_NE(copy.pid, 0);
+    auto endIfLeft = qScopeGuard([&copy] {
+        if (copy.output < 0) return;
+        ::kill(copy.pid, SIGKILL);
+        copy.wait();
+    });
+    ASSERT_EQ(copy.nextLine(refusingSheetCopyLine), "refusing");
+    ::kill(copy.pid, SIGTERM);
+    EXPECT_EQ(copy.nextLine(refusingSheetCopyLine), "ended 0");
+    const std::optional<int> status = copy.waitFor(30s);
+    ASSERT_TRUE(status) << "the sheet held the logout's end";
+    EXPECT_EQ(*status, 0);
 }
 
 constexpr const char* foldingCopyFolderVariable = "QUENDRAL_FOLDING_COPY_DATA_FOLDER";
