@@ -62,17 +62,17 @@ void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
     files_.saveSavedDraftsToDisk({
         .undo = {},
         .afterWrite =
-            [this, leaving, toldBefore = root_.lastErrorMessageMark()] {
+            [this, leaving, toldBefore = root_.lastErrorMessageMark(MessageSource::draftDeletion)] {
                 auto uploadLogs = latestDraftUploadLogPathByDraftID();
                 bool uploadLogsChanged = false;
                 for (const Uuid& id : leaving) uploadLogsChanged |= uploadLogs.erase(id) > 0;
                 if (uploadLogsChanged) setLatestDraftUploadLogPathByDraftID(std::move(uploadLogs));
-                root_.clearLastErrorMessageToldBefore(toldBefore);
+                root_.clearLastErrorMessageToldBefore(MessageSource::draftDeletion, toldBefore);
             },
         .afterFailure = {},
         .afterFailureWithReason =
             [this](const std::string&, const std::string& reason) {
-                root_.setLastErrorMessage("Failed to delete draft: " + reason);
+                root_.setLastErrorMessage(MessageSource::draftDeletion, "Failed to delete draft: " + reason);
             },
         .removesOnceWritten = leaving,
     });
@@ -102,12 +102,13 @@ void DraftStore::deletePublishedDrafts(const std::vector<Uuid>& recordIDs)
     try {
         notice = files_.savePublishedDraftsToDisk(kept);
     } catch (...) {
-        root_.setLastErrorMessage("Failed to delete published listing: " + errorReason(std::current_exception()));
+        root_.setLastErrorMessage(MessageSource::publishedDrafts,
+                                  "Failed to delete published listing: " + errorReason(std::current_exception()));
         return;
     }
     setPublishedDrafts(std::move(kept));
     DraftStorageCoordinator::deleteStoredImages(photoNames, root_.backings().publishedDraftImagesFolder);
-    root_.setLastErrorMessage(notice);
+    root_.setLastErrorMessage(MessageSource::publishedDrafts, notice);
 }
 
 std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs)
@@ -168,9 +169,9 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
     }
 
     if (newDrafts.empty()) {
-        if (!failureLines.empty()) {
-            root_.setLastErrorMessage("Failed to duplicate published listings:\n" + text::join(failureLines, "\n"));
-        }
+        if (!failureLines.empty())
+            root_.setLastErrorMessage(MessageSource::publishedDrafts,
+                                      "Failed to duplicate published listings:\n" + text::join(failureLines, "\n"));
         return {};
     }
 
@@ -185,19 +186,22 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
                 orderSavedDrafts(previousOrder);
             },
         .afterWrite =
-            [this, createdCount, failureLines, toldBefore = root_.lastErrorMessageMark()] {
+            [this, createdCount, failureLines,
+             toldBefore = root_.lastErrorMessageMark(MessageSource::publishedDrafts)] {
                 if (failureLines.empty()) {
-                    root_.clearLastErrorMessageToldBefore(toldBefore);
+                    root_.clearLastErrorMessageToldBefore(MessageSource::publishedDrafts, toldBefore);
                 } else {
-                    root_.setLastErrorMessage("Duplicated " +
-                                              text::counted(createdCount, "published listing", "published listings") +
-                                              ", but some failed:\n" + text::join(failureLines, "\n"));
+                    root_.setLastErrorMessage(
+                        MessageSource::publishedDrafts,
+                        "Duplicated " + text::counted(createdCount, "published listing", "published listings") +
+                            ", but some failed:\n" + text::join(failureLines, "\n"));
                 }
             },
         .afterFailureWithReason =
             [this, copiedNames, folder = root_.backings().draftImagesDirectoryPath](auto&, const std::string& why) {
                 DraftStorageCoordinator::deleteStoredImages(copiedNames, folder);
-                root_.setLastErrorMessage("Failed to duplicate published listings: " + why);
+                root_.setLastErrorMessage(MessageSource::publishedDrafts,
+                                          "Failed to duplicate published listings: " + why);
             },
     });
     return newIDs;

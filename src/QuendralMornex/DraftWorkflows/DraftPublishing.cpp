@@ -810,8 +810,9 @@ DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraft
     bundle.lastRunLogPath = [hop] {
         return hop([](DraftPublishing& self) { return self.store_.runs()->lastRunLogFilePath(); });
     };
+    // Why the draft's save failed, as it told it.
     bundle.currentLastErrorMessage = [hop] {
-        return hop([](DraftPublishing& self) { return self.store_.lastErrorMessage(); });
+        return hop([](DraftPublishing& self) { return self.store_.newestLastErrorMessage(MessageSource::draftSave); });
     };
     bundle.removeRowsAfterDraftSave = [hop](const std::vector<Uuid>& rowIDs) {
         hop([&](DraftPublishing& self) {

@@ -246,9 +246,9 @@ void applyRunResult(RunStoreRoot& root, RunStore& runs, const Uuid& operationID,
             RunWiringUtilities::mergedWarning(runs.runWarningMessage(), result.userFacingFailure->operationSummary));
         std::string message = result.userFacingFailure->message;
         if (result.stateSaveErrorMessage) message += "\n\n" + *result.stateSaveErrorMessage;
-        root.setLastErrorMessage(std::move(message));
+        root.setLastErrorMessage(MessageSource::run, std::move(message));
     } else {
-        root.setLastErrorMessage(result.stateSaveErrorMessage);
+        root.setLastErrorMessage(MessageSource::run, result.stateSaveErrorMessage);
     }
     runs.setLastRunResultsFilePath(result.lastRunResultsFilePath);
     runs.setLastRunSummaryMessage(result.lastRunSummaryMessage);
@@ -288,7 +288,7 @@ void failRun(RunStoreRoot& root, RunStore& runs, const Uuid& operationID, const 
     runs.setIsStopRunRequested(false);
     runs.setIsRunningRows(false);
     runs.setRunProgressMessage(std::nullopt);
-    root.setLastErrorMessage(userMessage);
+    root.setLastErrorMessage(MessageSource::run, userMessage);
     finishRunLock(root, runs, operationID, AppOperationStatus::failed(operationSummary), std::move(operationDetail),
                   std::nullopt);
 }

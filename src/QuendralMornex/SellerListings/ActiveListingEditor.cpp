@@ -260,7 +260,9 @@ void ActiveListingEditor::publishEdits()
                     },
                 .setLastErrorMessage =
                     [&](const std::optional<std::string>& message) {
-                        onCurrentSession([&](ActiveListingEditor&) { store->setLastErrorMessage(message); });
+                        onCurrentSession([&](ActiveListingEditor&) {
+                            store->setLastErrorMessage(MessageSource::activeListingEditor, message);
+                        });
                     },
             };
             Workflow::publish(request, dependencies);
@@ -410,7 +412,8 @@ void ActiveListingEditor::openLastLog()
 {
     const std::optional<std::string> path = shown_.header.latestUpdateLogPath;
     if (!path || !wiring_.openLog) return;
-    if (std::optional<std::string> refusal = wiring_.openLog(*path)) store_.setLastErrorMessage(*refusal);
+    if (std::optional<std::string> refusal = wiring_.openLog(*path))
+        store_.setLastErrorMessage(MessageSource::logs, *refusal);
 }
 
 void ActiveListingEditor::chooseProvider(const QString& provider)

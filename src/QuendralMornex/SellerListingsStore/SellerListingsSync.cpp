@@ -131,7 +131,7 @@ void SellerListingsStore::finishListingsSyncLock(const ListingsSyncRun& run, App
     try {
         run.context.onUiThread([&] {
             setEbaySellerListingsSyncStatusMessage(statusMessage);
-            if (reportsError) root_.setLastErrorMessage(statusMessage);
+            if (reportsError) root_.setLastErrorMessage(MessageSource::listingsSync, statusMessage);
             std::vector<AppOperationLock> locks = root_.operationLocks();
             ListingLocks::finishOperation(locks,
                                           {.operationID = run.lockID,
@@ -321,7 +321,7 @@ void SellerListingsStore::storeSyncedListings(const ListingsSyncRun& run, const 
         auto cached = ebaySellerListingsByEnvironment();
         cached[run.environment] = snapshot;
         setEbaySellerListingsByEnvironment(std::move(cached));
-        root_.setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(MessageSource::listingsSync, std::nullopt);
         const std::string message = "Listings sync complete. " + std::to_string(snapshot.activeListings.size()) +
                                     " active records are cached.";
         setEbaySellerListingsSyncStatusMessage(message);

@@ -12,6 +12,7 @@
 // A confirmed publish goes straight to the publishing backend's task.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -32,7 +33,9 @@ namespace quendral {
 class AppStore;
 class DraftPublishing;
 class MainViewState;
+class StoreMessageAlert;
 struct DraftPhotoDeletionContext;
+struct StoreMessage;
 struct SavedDraftImage;
 
 class WorkspaceDialogs : public QObject {
@@ -87,8 +90,11 @@ public:
     /// publishing backend may still be under construction: it is first used
     /// when a publish is confirmed); `actions` gives them the main view's reset
     /// and run workspace clearing.
+    /// `storeMessages`: where the store's messages are told (the error alert
+    /// shows them only while the main window is where the seller is); none:
+    /// always here.
     WorkspaceDialogs(MainViewState& viewState, AppStore& store, DraftPublishing& publishing, MainViewActions actions,
-                     QObject* parent = nullptr);
+                     StoreMessageAlert* storeMessages = nullptr, QObject* parent = nullptr);
 
     Hooks& hooks() { return hooks_; }
 
@@ -161,12 +167,15 @@ private:
     /// The dialog's buttons' slots, in button order.
     static std::vector<Slot> buttonSlots(Dialog dialog, const WorkspaceDialogContent& content);
     void refreshEntries();
+    /// The store's message the main window's alert shows; null when none, or while a sheet tells it.
+    const StoreMessage* mainWindowStoreMessage() const;
 
     MainViewState& viewState_;
     AppStore& store_;
     DraftPublishing& publishing_;
     MainViewActions actions_;
     Hooks hooks_;
+    QPointer<StoreMessageAlert> storeMessageAlert_;
     QVariantList entries_;
     /// Per dialog: shown, and the texts it was last shown with (a closing dialog keeps them).
     std::vector<std::pair<bool, WorkspaceDialogContent>> lastEntries_;

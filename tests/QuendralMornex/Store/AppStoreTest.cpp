@@ -130,11 +130,11 @@ TEST_F(AppStoreTest, PublishesItsLastError)
     AppStore& appStore = store();
     int changes = 0;
     QObject::connect(&appStore, &AppStore::lastErrorMessageChanged, [&] { ++changes; });
-    appStore.setLastErrorMessage("Failed to initialize app storage: disk full");
-    appStore.setLastErrorMessage("Failed to initialize app storage: disk full");
+    appStore.setLastErrorMessage(MessageSource::sellerFiles, "Failed to initialize app storage: disk full");
+    appStore.setLastErrorMessage(MessageSource::sellerFiles, "Failed to initialize app storage: disk full");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(appStore.lastErrorMessageText(), QStringLiteral("Failed to initialize app storage: disk full"));
-    appStore.setLastErrorMessage(std::nullopt);
+    appStore.setLastErrorMessage(MessageSource::sellerFiles, std::nullopt);
     EXPECT_TRUE(appStore.lastErrorMessageText().isNull());
     EXPECT_EQ(changes, 2);
 }
@@ -391,8 +391,9 @@ TEST_F(AppStoreTest, TwoDraftsSharingAnIdAreBothKeptThroughTheFirstWholeWriteAnd
         "Two saved drafts in saved-drafts.json had the same id: both are kept, and the later, \"Twin lamp again\", "
         "now has an id of its own.";
     EXPECT_EQ(appStore.sellerWorkspaceNotice().value_or(""), told);
-    const auto alert = WorkspaceDialogTexts::errorAlert(appStore.lastErrorMessage(), std::nullopt,
-                                                        appStore.sellerWorkspaceNotice());
+    const auto alert = WorkspaceDialogTexts::errorAlert(
+        appStore.lastErrorMessages().empty() ? nullptr : &appStore.lastErrorMessages().front(), std::nullopt,
+        appStore.sellerWorkspaceNotice());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "About Your Seller Workspace");
     EXPECT_EQ(alert->message, told);
