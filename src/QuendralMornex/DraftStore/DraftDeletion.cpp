@@ -33,6 +33,14 @@ std::string photoCopyFailureLine(const std::string& title, const std::exception_
     return title + ": " + failureSentence("Its photos could not be copied", error) + (isFileError(error) ? "." : "");
 }
 
+/// What a duplication tells of the records it could not copy, beside the `created` drafts it made.
+std::string duplicationFailure(std::size_t created, const std::vector<std::string>& lines)
+{
+    if (created == 0) return "Failed to duplicate published listings:\n" + text::join(lines, "\n");
+    return "Duplicated " + text::counted(created, "published listing", "published listings") + ", but some failed:\n" +
+           text::join(lines, "\n");
+}
+
 } // namespace
 
 void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
@@ -168,10 +176,9 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
         newDrafts.emplace_back(newDrafts.size(), std::move(draft));
     }
 
+    const MessageSlot told = MessageSource::publishedDrafts;
     if (newDrafts.empty()) {
-        if (!failureLines.empty())
-            root_.setLastErrorMessage(MessageSource::publishedDrafts,
-                                      "Failed to duplicate published listings:\n" + text::join(failureLines, "\n"));
+        if (!failureLines.empty()) root_.setLastErrorMessage(told, duplicationFailure(0, failureLines));
         return {};
     }
 
@@ -186,16 +193,11 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
                 orderSavedDrafts(previousOrder);
             },
         .afterWrite =
-            [this, createdCount, failureLines,
-             toldBefore = root_.lastErrorMessageMark(MessageSource::publishedDrafts)] {
-                if (failureLines.empty()) {
-                    root_.clearLastErrorMessageToldBefore(MessageSource::publishedDrafts, toldBefore);
-                } else {
-                    root_.setLastErrorMessage(
-                        MessageSource::publishedDrafts,
-                        "Duplicated " + text::counted(createdCount, "published listing", "published listings") +
-                            ", but some failed:\n" + text::join(failureLines, "\n"));
-                }
+            [this, told, createdCount, failureLines, toldBefore = root_.lastErrorMessageMark(told)] {
+                if (failureLines.empty())
+                    root_.clearLastErrorMessageToldBefore(told, toldBefore);
+                else
+                    root_.setLastErrorMessage(told, duplicationFailure(createdCount, failureLines));
             },
         .afterFailureWithReason =
             [this, copiedNames, folder = root_.backings().draftImagesDirectoryPath](auto&, const std::string& why) {

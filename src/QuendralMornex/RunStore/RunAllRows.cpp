@@ -279,7 +279,7 @@ std::string unexpectedRunEnd(const std::exception_ptr& error)
     return "The run ended unexpectedly.";
 }
 
-/// A run that ended in an error of its own: the error line and a failed lock.
+/// A run that ended in an error of its own: its message and a failed lock.
 /// The run flags go back to rest, so a failure inside the rows cannot leave
 /// the store believing a run is still going.
 void failRun(RunStoreRoot& root, RunStore& runs, const Uuid& operationID, const std::string& userMessage,

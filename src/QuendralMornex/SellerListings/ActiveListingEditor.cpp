@@ -25,6 +25,9 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
+/// The editor's own place among the store's messages.
+const MessageSlot editorMessages(MessageSource::activeListingEditor);
+
 template <class Value, class Key>
 std::optional<Value> entry(const std::map<Key, Value>& map, const Key& key)
 {
@@ -260,9 +263,7 @@ void ActiveListingEditor::publishEdits()
                     },
                 .setLastErrorMessage =
                     [&](const std::optional<std::string>& message) {
-                        onCurrentSession([&](ActiveListingEditor&) {
-                            store->setLastErrorMessage(MessageSource::activeListingEditor, message);
-                        });
+                        onCurrentSession([&](auto&) { store->setLastErrorMessage(editorMessages, message); });
                     },
             };
             Workflow::publish(request, dependencies);

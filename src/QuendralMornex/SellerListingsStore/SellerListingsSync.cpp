@@ -151,7 +151,7 @@ void SellerListingsStore::finishListingsSyncLock(const ListingsSyncRun& run, App
 void SellerListingsStore::finishListingsSyncFailed(const ListingsSyncRun& run, const std::string& description)
 {
     // The listings workspace shows no thrown error: the status line and the
-    // error line carry the failure.
+    // sync's own message carry the failure.
     const std::string message = "Seller listings sync failed for " + run.shownEnvironment + ": " + description;
     finishListingsSyncLock(run, AppOperationStatus::failed(description), message, std::nullopt, message, true);
 }

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/WorkspaceDialogs/WorkspaceDialogTexts.h"
 
 namespace quendral {
 
 StoreMessageAlert::StoreMessageAlert(AppStore& store, QObject* parent) : QObject(parent), store_(store)
 {
     connect(&store_, &AppStore::lastErrorMessageChanged, this, &StoreMessageAlert::changed);
+    connect(&store_, &AppStore::sellerWorkspaceNoticeChanged, this, &StoreMessageAlert::changed);
+    connect(store_.runs(), &RunStore::preRunWarningMessageChanged, this, &StoreMessageAlert::changed);
 }
 
 QObject* StoreMessageAlert::topWindow() const
@@ -26,16 +28,22 @@ const StoreMessage* StoreMessageAlert::shown() const
     return waiting.empty() ? nullptr : &waiting.front();
 }
 
+std::optional<WorkspaceDialogContent> StoreMessageAlert::content() const
+{
+    return WorkspaceDialogTexts::errorAlert(shown(), store_.runs()->preRunWarningMessage(),
+                                            store_.sellerWorkspaceNotice());
+}
+
 QString StoreMessageAlert::title() const
 {
-    const StoreMessage* message = shown();
-    return message ? QString::fromStdString(WorkspaceDialogTexts::storeMessageTitle(*message)) : QString();
+    const std::optional<WorkspaceDialogContent> shownNow = content();
+    return shownNow ? QString::fromStdString(shownNow->title) : QString();
 }
 
 QString StoreMessageAlert::message() const
 {
-    const StoreMessage* message = shown();
-    return message ? QString::fromStdString(message->text) : QString();
+    const std::optional<WorkspaceDialogContent> shownNow = content();
+    return shownNow ? QString::fromStdString(shownNow->message) : QString();
 }
 
 void StoreMessageAlert::sheetShown(QObject* window)
@@ -57,7 +65,14 @@ void StoreMessageAlert::sheetHidden(QObject* window)
 
 void StoreMessageAlert::read()
 {
-    if (const StoreMessage* message = shown()) store_.readLastErrorMessage(message->id);
+    // A message shows alone: the next one, and then the warning and the news
+    // it stood in front of, are shown next, not cleared unseen.
+    if (const StoreMessage* message = shown()) {
+        store_.readLastErrorMessage(message->id);
+        return;
+    }
+    store_.runs()->setPreRunWarningMessage(std::nullopt);
+    store_.setSellerWorkspaceNotice(std::nullopt);
 }
 
 } // namespace quendral

@@ -3,8 +3,9 @@
 // main window, or the sheet shown last over it that is still up (a sheet
 // over a sheet, the sign-in's code window over the profile sheet). The
 // store's messages wait oldest first; the window on top shows the first one
-// until the seller presses OK, then the next. An alert of the main window
-// never stands hidden behind a sheet: the sheet shows it, and it is read once.
+// until the seller presses OK, then the next, and then the pre-run warning
+// and the seller workspace's news. An alert of the main window never stands
+// hidden behind a sheet: the sheet shows it, and it is read once.
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/WorkspaceDialogs/WorkspaceDialogTexts.h"
 
 namespace quendral {
 
@@ -37,10 +39,14 @@ public:
     explicit StoreMessageAlert(AppStore& store, QObject* parent = nullptr);
 
     QObject* topWindow() const;
-    bool hasMessage() const { return shown() != nullptr; }
+    bool hasMessage() const { return content().has_value(); }
     QString title() const;
     QString message() const;
-    /// The message shown, in whichever window; null when none waits.
+    /// What the alert shows, in whichever window: the oldest message not
+    /// read, else the pre-run warning and the seller workspace's news; none
+    /// while there is nothing to tell.
+    std::optional<WorkspaceDialogContent> content() const;
+    /// The message shown; null while none waits (the warning or news may show).
     const StoreMessage* shown() const;
     /// Whether the main window is where the seller is.
     bool isInMainWindow() const { return topWindow() == nullptr; }
@@ -48,7 +54,8 @@ public:
     /// A sheet's window came up over the others, or went down.
     Q_INVOKABLE void sheetShown(QObject* window);
     Q_INVOKABLE void sheetHidden(QObject* window);
-    /// OK: the seller read the message shown; the next one shows.
+    /// OK: the seller read what is shown (a message, else the warning and the
+    /// news it stood in front of); the next one shows.
     Q_INVOKABLE void read();
 
 signals:

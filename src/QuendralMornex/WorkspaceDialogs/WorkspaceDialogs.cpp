@@ -158,8 +158,11 @@ std::optional<WorkspaceDialogContent> WorkspaceDialogs::presented(Dialog dialog)
         return when(operations.draftPublishConfirmationContext.has_value(),
                     [&] { return Texts::draftPublishConfirmation(*operations.draftPublishConfirmationContext); });
     case Dialog::errorAlert:
-        return Texts::errorAlert(mainWindowStoreMessage(), store_.runs()->preRunWarningMessage(),
-                                 store_.sellerWorkspaceNotice());
+        // While a sheet is up the sheet tells it: the seller is there.
+        if (storeMessageAlert_)
+            return storeMessageAlert_->isInMainWindow() ? storeMessageAlert_->content() : std::nullopt;
+        return Texts::errorAlert(store_.lastErrorMessages().empty() ? nullptr : &store_.lastErrorMessages().front(),
+                                 store_.runs()->preRunWarningMessage(), store_.sellerWorkspaceNotice());
     case Dialog::exactDuplicateAlert:
         return when(operations.draftExactDuplicateAlertContext.has_value(),
                     [&] { return Texts::exactDuplicateAlert(*operations.draftExactDuplicateAlertContext); });
@@ -567,20 +570,16 @@ void WorkspaceDialogs::cancelDraftPublish()
 
 // --- Alerts --------------------------------------------------------------------------------
 
-const StoreMessage* WorkspaceDialogs::mainWindowStoreMessage() const
-{
-    // While a sheet is up the sheet tells it: the seller is there.
-    if (storeMessageAlert_) return storeMessageAlert_->isInMainWindow() ? storeMessageAlert_->shown() : nullptr;
-    const std::vector<StoreMessage>& waiting = store_.lastErrorMessages();
-    return waiting.empty() ? nullptr : &waiting.front();
-}
-
 void WorkspaceDialogs::acknowledgeErrorAlert()
 {
+    if (storeMessageAlert_) {
+        if (storeMessageAlert_->isInMainWindow()) storeMessageAlert_->read();
+        return;
+    }
     // A message shows alone: the next one, and then the warning and the news
     // it stood in front of, are shown next, not cleared unseen.
-    if (const StoreMessage* message = mainWindowStoreMessage()) {
-        store_.readLastErrorMessage(message->id);
+    if (!store_.lastErrorMessages().empty()) {
+        store_.readLastErrorMessage(store_.lastErrorMessages().front().id);
         return;
     }
     store_.runs()->setPreRunWarningMessage(std::nullopt);

@@ -35,7 +35,6 @@ class DraftPublishing;
 class MainViewState;
 class StoreMessageAlert;
 struct DraftPhotoDeletionContext;
-struct StoreMessage;
 struct SavedDraftImage;
 
 class WorkspaceDialogs : public QObject {
@@ -167,8 +166,6 @@ private:
     /// The dialog's buttons' slots, in button order.
     static std::vector<Slot> buttonSlots(Dialog dialog, const WorkspaceDialogContent& content);
     void refreshEntries();
-    /// The store's message the main window's alert shows; null when none, or while a sheet tells it.
-    const StoreMessage* mainWindowStoreMessage() const;
 
     MainViewState& viewState_;
     AppStore& store_;
