@@ -16,6 +16,7 @@
 #include "QuendralMornex/RunSetup/RunSetupTemplatePicker.h"
 #include "QuendralMornex/RunSetup/TemplateNameSheet.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
+#include "QuendralMornex/Sheets/StoreMessageAlert.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/LaunchKeyringRead.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -109,6 +110,9 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
          {{QStringLiteral("picker"), object(contentView.draftCategoryPicker())}}},
         {QStringLiteral("SpecificsFill/FillPhotoChoiceCard.qml"),
          {{QStringLiteral("choice"), object(contentView.draftFillPhotoChoice())}}},
+        {QStringLiteral("Sheets/StoreMessageAlertDialog.qml"),
+         {{QStringLiteral("alert"), QVariant::fromValue(router->storeMessages())},
+          {QStringLiteral("hostWindow"), object(nullptr)}}},
         {QStringLiteral("WorkspaceDialogs/WorkspaceConfirmationDialog.qml"),
          {{QStringLiteral("dialogs"), object(contentView.dialogs())}, {QStringLiteral("entry"), QVariant()}}},
         {QStringLiteral("AIUsage/AIUsageCell.qml"), {{QStringLiteral("fonts"), object(nullptr)}}},
@@ -117,7 +121,7 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
           {QStringLiteral("initialFieldName"), QString()},
           {QStringLiteral("initialValue"), QString()},
           {QStringLiteral("save"), QVariant()},
-          {QStringLiteral("dialogs"), object(contentView.dialogs())},
+          {QStringLiteral("storeMessages"), QVariant::fromValue(contentView.sheets()->storeMessages())},
           {QStringLiteral("valueMaxLength"), 800},
           {QStringLiteral("valueRefusal"), QVariant()}}},
     };

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -103,8 +104,12 @@ public:
             store_->finishLoadingRunUsageReports();
             waitForStoreJobs(*store_);
             AppStore* made = store_.get();
-            const auto tell = [this, made] {
-                if (made->lastErrorMessage()) told.push_back(*made->lastErrorMessage());
+            // Every message told, each once, whichever source told it.
+            const auto seen = std::make_shared<std::set<Uuid>>();
+            const auto tell = [this, made, seen] {
+                for (const StoreMessage& message : made->lastErrorMessages()) {
+                    if (seen->insert(message.id).second) told.push_back(message.text);
+                }
             };
             tell();
             QObject::connect(made, &AppStore::lastErrorMessageChanged, made, tell);

@@ -1,7 +1,7 @@
 #pragma once
 // Long operations of the application (runs, publishes, syncs, category
 // changes, live-listing updates, a draft save a workspace change waits for)
-// recorded as locks: what runs, where, whether
+// and the failures told without one, recorded as locks: what runs, where, whether
 // it keeps other work in that place from starting, and how it ended. Locks
 // live in memory only.
 
@@ -28,6 +28,10 @@ enum class AppOperationKind {
     syncEbaySellerListings,
     /// A save of rows as drafts that a seller workspace change waits for.
     saveRowsAsDrafts,
+    /// A failure told to the seller that no operation of its own records (a
+    /// save of rows as drafts, a sign-in's code exchange, a file the store
+    /// could not write): kept beside the operations until the seller dismisses it.
+    toldFailure,
 };
 
 /// Where in the application an operation runs. The two per-draft places carry

@@ -73,7 +73,8 @@ void ActivityCenter::reveal(const QString& operationID)
                 if (!guard) return;
                 if (error) {
                     // A file error's what() starts with the path of the workspace file it was writing.
-                    store_.setLastErrorMessage(failureSentence("The seller workspace could not be switched", error));
+                    store_.setLastErrorMessage(MessageSource::workspaceSwitch,
+                                               failureSentence("The seller workspace could not be switched", error));
                 } else if (wiring_.showRevealTarget) {
                     wiring_.showRevealTarget(target);
                 }
@@ -90,7 +91,7 @@ void ActivityCenter::openLog(const QString& operationID)
     const std::string path = text::trimmed(*lock->logPath);
     if (path.empty()) return;
     if (auto refusal = PlatformWorkspace::openUploadLog(path, store_.locations().logsDirectoryPath)) {
-        store_.setLastErrorMessage(*refusal);
+        store_.setLastErrorMessage(MessageSource::logs, *refusal);
     }
 }
 

@@ -13,6 +13,8 @@ Window {
     id: sheetWindow
 
     required property CategoryPickerModel picker
+    /// What the store tells, told over this window while it is the one on top; none: told below.
+    property StoreMessageAlert storeMessages: null
     // Escape is the sheet's own (below), not the sheet router's.
     readonly property bool escapeClosesSheet: false
 
@@ -382,5 +384,10 @@ Window {
                 }
             }
         }
+    }
+
+    StoreMessageAlertDialog {
+        alert: sheetWindow.storeMessages
+        hostWindow: sheetWindow
     }
 }

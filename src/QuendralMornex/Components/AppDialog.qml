@@ -28,7 +28,20 @@ Dialog {
     property bool handled: false
     onShownChanged: if (shown) { handled = false; open() } else close()
     Component.onCompleted: if (shown) open()
-    onClosed: if (!handled) { handled = true; dialog.cancelled() }
+    onClosed: {
+        if (!handled) {
+            handled = true
+            dialog.cancelled()
+        }
+        // Still shown after its answer: what it shows now is the next one in line.
+        Qt.callLater(dialog.openIfStillShown)
+    }
+    function openIfStillShown() {
+        if (shown && !opened) {
+            handled = false
+            open()
+        }
+    }
 
     background: Rectangle {
         radius: 14

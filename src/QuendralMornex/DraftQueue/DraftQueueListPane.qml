@@ -57,6 +57,7 @@ Item {
             required readinessKind
             required readinessText
             required publishQueueStatus
+            required unsavedReason
             required property url imageUrl
             required imageRotationDegrees
             required isSelected

@@ -1,11 +1,14 @@
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Locale.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
@@ -37,6 +40,8 @@ DraftQueueWorkspace::DraftQueueWorkspace(MainViewState& viewState, AppStore& sto
     connect(store_.runs(), &RunStore::activeRunConfigurationChanged, this, [this] { refresh(); });
     connect(store_.photoLibrary(), &PhotoLibraryStore::rowsChanged, this, [this] { refresh(); });
     connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this, [this] { refresh(); });
+    // A row a save left in the queue says why on its card.
+    connect(store_.drafts(), &DraftStore::unsavedRowReasonsChanged, this, [this] { entries_.flagsChanged(); });
     refresh();
 }
 
@@ -143,6 +148,12 @@ QString DraftQueueWorkspace::publishQueueStatusText(const Uuid& rowID) const
     case DraftPublishQueueStatus::failed: return QStringLiteral("failed");
     }
     return {};
+}
+
+QString DraftQueueWorkspace::unsavedReasonText(const Uuid& rowID) const
+{
+    const std::optional<std::string> reason = store_.drafts()->unsavedRowReason(rowID);
+    return reason ? QString::fromStdString("Not saved: " + *reason) : QString();
 }
 
 QUrl DraftQueueWorkspace::previewImageURL(const PostRunListingEntry& entry) const

@@ -98,6 +98,7 @@ public:
     bool isMarked(const Uuid& rowID) const override;
     /// "", "queued", "publishing" or "failed".
     QString publishQueueStatusText(const Uuid& rowID) const override;
+    QString unsavedReasonText(const Uuid& rowID) const override;
     /// The preview photo's file in the photo folder; empty without a photo or
     /// for a stored name that is not a plain file name (the card shows the placeholder).
     QUrl previewImageURL(const PostRunListingEntry& entry) const override;

@@ -183,7 +183,7 @@ void PostRunDraftEditActionBar::openUploadLog()
     if (trimmed.empty()) return;
     // The path is the publish's own, but only a log of ours reaches the desktop.
     if (auto refusal = PlatformWorkspace::openUploadLog(trimmed, store_.locations().logsDirectoryPath)) {
-        store_.setLastErrorMessage(*refusal);
+        store_.setLastErrorMessage(MessageSource::draftQueue, *refusal);
     }
 }
 

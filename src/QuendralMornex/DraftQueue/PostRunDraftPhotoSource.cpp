@@ -131,7 +131,9 @@ bool PostRunDraftPhotoSource::dropFiles(const QList<QUrl>& urls, const std::vect
     if (!shown) return false;
     if (files.empty()) {
         // Only web links: nothing dropped is an image file either.
-        if (!urls.isEmpty()) store_.setLastErrorMessage(std::string(PostRunDraftEditRules::invalidDropMessage));
+        if (!urls.isEmpty())
+            store_.setLastErrorMessage(MessageSource::draftQueue,
+                                       std::string(PostRunDraftEditRules::invalidDropMessage));
         return false;
     }
     const std::vector<std::filesystem::path> images = DroppedFileResolver::normalizedDroppedImageFilePaths(

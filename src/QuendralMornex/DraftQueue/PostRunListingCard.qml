@@ -19,6 +19,8 @@ Item {
     property string readinessText
     /// "", "queued", "publishing" or "failed".
     property string publishQueueStatus
+    /// Why the row's last save left it in the queue; empty when it did not.
+    property string unsavedReason
     /// Empty: the photo placeholder (no photo, or a stored name that cannot be used).
     property url imageURL
     property int imageRotationDegrees: 0
@@ -167,6 +169,18 @@ Item {
                     maximumLineCount: card.readinessKind === "failed" ? 2 : 1
                     elide: Text.ElideRight
                 }
+            }
+            Text {
+                objectName: "postRunListingCardUnsavedReason"
+                visible: card.unsavedReason !== ""
+                width: parent.width
+                text: card.unsavedReason
+                textFormat: Text.PlainText
+                font: AppFonts.font(AppFonts.demiBold, 10)
+                color: AppPalette.danger
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
             }
         }
 

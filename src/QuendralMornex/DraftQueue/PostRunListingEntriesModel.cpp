@@ -44,6 +44,7 @@ QVariant PostRunListingEntriesModel::roleValue(const PostRunListingEntry& card, 
     case IsMarkedRole: return source_.isMarked(card.rowID);
     case IsMarkableRole: return card.result.status == RowRunStatus::success;
     case PublishQueueStatusRole: return source_.publishQueueStatusText(card.rowID);
+    case UnsavedReasonRole: return source_.unsavedReasonText(card.rowID);
     default: return {};
     }
 }
@@ -63,6 +64,7 @@ QHash<int, QByteArray> PostRunListingEntriesModel::roleNames() const
         {IsMarkedRole, "isMarked"},
         {IsMarkableRole, "isMarkable"},
         {PublishQueueStatusRole, "publishQueueStatus"},
+        {UnsavedReasonRole, "unsavedReason"},
     };
 }
 
@@ -103,7 +105,7 @@ void PostRunListingEntriesModel::flagsChanged()
 {
     if (rowCount() == 0) return;
     emit dataChanged(this->index(0), this->index(rowCount() - 1),
-                     {IsSelectedRole, IsMarkedRole, PublishQueueStatusRole});
+                     {IsSelectedRole, IsMarkedRole, PublishQueueStatusRole, UnsavedReasonRole});
 }
 
 int PostRunListingEntriesModel::rowOf(const QString& rowID) const

@@ -32,6 +32,8 @@ public:
     virtual bool isMarked(const Uuid& rowID) const = 0;
     /// "", "queued", "publishing" or "failed".
     virtual QString publishQueueStatusText(const Uuid& rowID) const = 0;
+    /// Why the row's last save left it in the queue ("Not saved: ..."); empty otherwise.
+    virtual QString unsavedReasonText(const Uuid& rowID) const = 0;
     /// Empty without a photo the card can show.
     virtual QUrl previewImageURL(const PostRunListingEntry& entry) const = 0;
     virtual QString runAtText(const PostRunListingEntry& entry) const = 0;
@@ -60,6 +62,7 @@ public:
         IsMarkedRole,
         IsMarkableRole,
         PublishQueueStatusRole,
+        UnsavedReasonRole,
     };
 
     /// `source` outlives the model.
@@ -71,7 +74,7 @@ public:
 
     /// The card refresh published `entries`.
     void setEntries(const SharedCache<std::vector<PostRunListingEntry>>& entries);
-    /// The selection, the marks or the publish states changed.
+    /// The selection, the marks, the publish states or why rows stay unsaved changed.
     void flagsChanged();
     const PostRunListingEntry* entry(int row) const;
     /// The row of a card; -1 when it is not listed.

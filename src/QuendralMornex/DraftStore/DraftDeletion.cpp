@@ -33,6 +33,14 @@ std::string photoCopyFailureLine(const std::string& title, const std::exception_
     return title + ": " + failureSentence("Its photos could not be copied", error) + (isFileError(error) ? "." : "");
 }
 
+/// What a duplication tells of the records it could not copy, beside the `created` drafts it made.
+std::string duplicationFailure(std::size_t created, const std::vector<std::string>& lines)
+{
+    if (created == 0) return "Failed to duplicate published listings:\n" + text::join(lines, "\n");
+    return "Duplicated " + text::counted(created, "published listing", "published listings") + ", but some failed:\n" +
+           text::join(lines, "\n");
+}
+
 } // namespace
 
 void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
@@ -62,17 +70,17 @@ void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
     files_.saveSavedDraftsToDisk({
         .undo = {},
         .afterWrite =
-            [this, leaving, toldBefore = root_.lastErrorMessageMark()] {
+            [this, leaving, toldBefore = root_.lastErrorMessageMark(MessageSource::draftDeletion)] {
                 auto uploadLogs = latestDraftUploadLogPathByDraftID();
                 bool uploadLogsChanged = false;
                 for (const Uuid& id : leaving) uploadLogsChanged |= uploadLogs.erase(id) > 0;
                 if (uploadLogsChanged) setLatestDraftUploadLogPathByDraftID(std::move(uploadLogs));
-                root_.clearLastErrorMessageToldBefore(toldBefore);
+                root_.clearLastErrorMessageToldBefore(MessageSource::draftDeletion, toldBefore);
             },
         .afterFailure = {},
         .afterFailureWithReason =
             [this](const std::string&, const std::string& reason) {
-                root_.setLastErrorMessage("Failed to delete draft: " + reason);
+                root_.setLastErrorMessage(MessageSource::draftDeletion, "Failed to delete draft: " + reason);
             },
         .removesOnceWritten = leaving,
     });
@@ -102,12 +110,13 @@ void DraftStore::deletePublishedDrafts(const std::vector<Uuid>& recordIDs)
     try {
         notice = files_.savePublishedDraftsToDisk(kept);
     } catch (...) {
-        root_.setLastErrorMessage("Failed to delete published listing: " + errorReason(std::current_exception()));
+        root_.setLastErrorMessage(MessageSource::publishedDrafts,
+                                  "Failed to delete published listing: " + errorReason(std::current_exception()));
         return;
     }
     setPublishedDrafts(std::move(kept));
     DraftStorageCoordinator::deleteStoredImages(photoNames, root_.backings().publishedDraftImagesFolder);
-    root_.setLastErrorMessage(notice);
+    root_.setLastErrorMessage(MessageSource::publishedDrafts, notice);
 }
 
 std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs)
@@ -167,10 +176,9 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
         newDrafts.emplace_back(newDrafts.size(), std::move(draft));
     }
 
+    const MessageSlot told = MessageSource::publishedDrafts;
     if (newDrafts.empty()) {
-        if (!failureLines.empty()) {
-            root_.setLastErrorMessage("Failed to duplicate published listings:\n" + text::join(failureLines, "\n"));
-        }
+        if (!failureLines.empty()) root_.setLastErrorMessage(told, duplicationFailure(0, failureLines));
         return {};
     }
 
@@ -185,19 +193,17 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
                 orderSavedDrafts(previousOrder);
             },
         .afterWrite =
-            [this, createdCount, failureLines, toldBefore = root_.lastErrorMessageMark()] {
-                if (failureLines.empty()) {
-                    root_.clearLastErrorMessageToldBefore(toldBefore);
-                } else {
-                    root_.setLastErrorMessage("Duplicated " +
-                                              text::counted(createdCount, "published listing", "published listings") +
-                                              ", but some failed:\n" + text::join(failureLines, "\n"));
-                }
+            [this, told, createdCount, failureLines, toldBefore = root_.lastErrorMessageMark(told)] {
+                if (failureLines.empty())
+                    root_.clearLastErrorMessageToldBefore(told, toldBefore);
+                else
+                    root_.setLastErrorMessage(told, duplicationFailure(createdCount, failureLines));
             },
         .afterFailureWithReason =
             [this, copiedNames, folder = root_.backings().draftImagesDirectoryPath](auto&, const std::string& why) {
                 DraftStorageCoordinator::deleteStoredImages(copiedNames, folder);
-                root_.setLastErrorMessage("Failed to duplicate published listings: " + why);
+                root_.setLastErrorMessage(MessageSource::publishedDrafts,
+                                          "Failed to duplicate published listings: " + why);
             },
     });
     return newIDs;

@@ -860,7 +860,8 @@ void DraftFiles::SavedDraftsWriteFinishRun::reportSetAsideFiles()
         setAsideNotices.push_back(files::unreadableFileNotice(write.storage.savedDraftsJournalPath(),
                                                               write.journalSetAside, *write.unreadJournalReason));
     }
-    if (!setAsideNotices.empty()) draftFiles.root_.setLastErrorMessage(text::join(setAsideNotices, "\n"));
+    if (!setAsideNotices.empty())
+        draftFiles.root_.setLastErrorMessage(MessageSource::draftFiles, text::join(setAsideNotices, "\n"));
 }
 
 /// On the UI thread. Changes queued while this write was under way, or the

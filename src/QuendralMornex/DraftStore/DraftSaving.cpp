@@ -272,8 +272,6 @@ struct DraftStore::RowsAsDraftsSaveRun {
         std::vector<std::string> copiedFilenames;
         std::vector<Uuid> savedRowIDs;
         std::shared_ptr<SavedRowsLeave> rowsLeave;
-        /// An unreadable drafts file is set aside before this write; the write reports it.
-        bool setsAsideUnreadableFile = false;
         /// Empty once the file holds the drafts; the write's error otherwise.
         std::future<std::optional<std::string>> written;
     };
@@ -358,6 +356,10 @@ bool DraftStore::RowsAsDraftsSaveRun::takeRows()
             rows.push_back(std::move(*row));
         }
         if (rows.empty()) return false;
+        // Saved again: what an earlier save said of the rows is no longer so.
+        std::set<Uuid> taken;
+        for (const Row& row : rows) taken.insert(row.rowID);
+        drafts.forgetUnsavedRowReasons(taken);
         write = root.sellerWorkspaceWrites().begin({.drafts = static_cast<int>(rows.size()), .photos = photos},
                                                    context.closing());
         return true;
@@ -477,10 +479,10 @@ void DraftStore::RowsAsDraftsSaveRun::addDrafts()
 {
     if (built.empty()) {
         write->landed({}, failures);
+        drafts.noteUnsavedRows(failures);
         // A workspace change that waited for the save tells its failure where
         // the seller started the change, with where its rows are now.
-        if (!failures.empty() && !write->watched())
-            root.setLastErrorMessage(drafts.draftSaveFailureMessage(0, failures, {}));
+        if (!failures.empty() && !write->watched()) drafts.tellDraftSaveFailure(write->id(), 0, failures, {});
         return;
     }
     write->recordQueued();
@@ -526,7 +528,6 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
     for (const Row& row : rows) rowsInOrder.push_back({.rowID = row.rowID, .groupNumber = row.groupNumber});
     const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
     list.written = outcome->get_future();
-    list.setsAsideUnreadableFile = drafts.unreadableSavedDraftsReason().has_value();
     list.rowsLeave = std::make_shared<SavedRowsLeave>(
         SavedRowsLeave{.drafts = drafts, .draftIDByRowID = list.draftIDByRowID, .withTheWrite = !finishedByThisJob});
     drafts.savedRowsAwaitingLeave_.push_back(list.rowsLeave);
@@ -540,34 +541,31 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
                  store.setSavedDrafts(std::move(restored));
              },
          .afterWrite =
-             [&store = drafts, &root = root, outcome, rowsLeave = list.rowsLeave, write = write,
-              photoFailures = failures, saved = std::set<Uuid>(list.savedRowIDs.begin(), list.savedRowIDs.end()),
-              setsAside = list.setsAsideUnreadableFile] {
+             [&store = drafts, outcome, rowsLeave = list.rowsLeave, write = write, photoFailures = failures,
+              saved = std::set<Uuid>(list.savedRowIDs.begin(), list.savedRowIDs.end())] {
                  write->landed(saved, photoFailures);
-                 // Numbered before the rows go: they are counted as gone already.
-                 const std::string lines = store.draftSaveFailureMessage(saved.size(), photoFailures, saved);
-                 // Taking the rows away clears the store's message: the save's report comes after.
+                 store.forgetUnsavedRowReasons(saved);
+                 store.noteUnsavedRows(photoFailures);
+                 // Numbered as the rows saved are counted gone; told in the
+                 // save's own place, which no other outcome clears: a save
+                 // that lands clean has told nothing to clear.
+                 if (!photoFailures.empty() && !write->watched())
+                     store.tellDraftSaveFailure(write->id(), saved.size(), photoFailures, saved);
                  rowsLeave->writeLanded();
-                 if (!photoFailures.empty()) {
-                     if (!write->watched()) root.setLastErrorMessage(lines);
-                 } else if (!setsAside) {
-                     // The write's report of the damaged file it kept aside is the seller's to read.
-                     root.setLastErrorMessage(std::nullopt);
-                 }
                  outcome->set_value(std::nullopt);
              },
          .afterFailure = {},
          // The copies go before any workspace change that waits for this
          // write goes on; the change tells the failure, every row of it.
          .afterFailureWithReason =
-             [&store = drafts, &root = root, rowsLeave = list.rowsLeave, outcome, write = write,
-              copied = list.copiedFilenames, folder = storage.draftImagesDirectoryPath,
-              rowsInOrder = std::move(rowsInOrder),
+             [&store = drafts, rowsLeave = list.rowsLeave, outcome, write = write, copied = list.copiedFilenames,
+              folder = storage.draftImagesDirectoryPath, rowsInOrder = std::move(rowsInOrder),
               photoFailures = failures](const std::string& error, const std::string& reason) {
                  std::erase(store.savedRowsAwaitingLeave_, rowsLeave);
                  DraftStorageCoordinator::deleteStoredImages(copied, folder);
                  std::vector<DraftSaveFailedRow> failed = draftRecordFailures(rowsInOrder, photoFailures, reason);
-                 if (!write->watched()) root.setLastErrorMessage(store.draftSaveFailureMessage(0, failed, {}));
+                 store.noteUnsavedRows(failed);
+                 if (!write->watched()) store.tellDraftSaveFailure(write->id(), 0, failed, {});
                  write->landed({}, std::move(failed));
                  outcome->set_value(error);
              }});
@@ -630,7 +628,8 @@ void DraftStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
 
     // The drafts hold their own copies; a name that is not a plain file name is never deleted.
     DraftStorageCoordinator::deleteStoredImages(removedFilenames, root_.backings().imageFolder);
-    root_.setLastErrorMessage(std::nullopt);
+    // The rows leave; what their saves told stays the saves' own to clear.
+    forgetUnsavedRowReasons(removedRowIDs);
 }
 
 void DraftStore::letSavedRowsLeaveBeforeWorkspaceChange()
@@ -688,10 +687,42 @@ std::string DraftStore::draftSaveFailureMessage(std::size_t savedDrafts, const s
     return "Saved " + text::counted(savedDrafts, "draft", "drafts") + ", but some groups failed:\n" + lines;
 }
 
-std::optional<std::string> DraftStore::endedDraftSaveMessage(const SellerWorkspaceWrites::Outcome& save) const
+void DraftStore::tellDraftSaveFailure(const Uuid& saveID, std::size_t savedDrafts,
+                                      const std::vector<DraftSaveFailedRow>& failed, const std::set<Uuid>& leaving)
 {
-    if (save.state != SellerWorkspaceWrites::Outcome::State::landed || save.failures.empty()) return std::nullopt;
-    return draftSaveFailureMessage(static_cast<std::size_t>(save.drafts), save.failures, save.savedRowIDs);
+    // Under the title a wait gives the same outcome, wherever it is told.
+    root_.setLastErrorMessage(
+        {MessageSource::draftSave, saveID}, draftSaveFailureMessage(savedDrafts, failed, leaving),
+        {.title = savedDrafts > 0 ? DraftSaveWaitRules::partlyFailedTitle : DraftSaveWaitRules::failedTitle,
+         .partly = savedDrafts > 0});
+}
+
+bool DraftStore::tellEndedDraftSave(const SellerWorkspaceWrites::Outcome& save)
+{
+    if (save.state != SellerWorkspaceWrites::Outcome::State::landed || save.failures.empty()) return false;
+    tellDraftSaveFailure(save.id, static_cast<std::size_t>(save.drafts), save.failures, save.savedRowIDs);
+    return true;
+}
+
+void DraftStore::noteUnsavedRows(const std::vector<DraftSaveFailedRow>& failed)
+{
+    if (failed.empty()) return;
+    for (const DraftSaveFailedRow& row : failed) unsavedRowReasons_[row.rowID] = row.reason;
+    emit unsavedRowReasonsChanged();
+}
+
+void DraftStore::forgetUnsavedRowReasons(const std::set<Uuid>& rowIDs)
+{
+    bool changed = false;
+    for (const Uuid& rowID : rowIDs) changed |= unsavedRowReasons_.erase(rowID) > 0;
+    if (changed) emit unsavedRowReasonsChanged();
+}
+
+std::optional<std::string> DraftStore::unsavedRowReason(const Uuid& rowID) const
+{
+    const auto found = unsavedRowReasons_.find(rowID);
+    if (found == unsavedRowReasons_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::string DraftStore::draftSaveFailureLines(const std::vector<DraftSaveFailedRow>& failed,

@@ -214,6 +214,7 @@ signals:
     void cachedDraftCategoryEditMetadataByCategoryIDChanged();
     /// A category's metadata was stored: what judges a draft in it judges it again.
     void draftCategoryMetadataStored(const QString& categoryID);
+    void unsavedRowReasonsChanged();
 
 private:
     /// A draft's revision, and its file text while encoded at that revision.
@@ -299,8 +300,8 @@ public:
     /// empty while a run is in progress, when nothing was saved, or when the
     /// file could not be written, in which case the new drafts leave the list
     /// again and their photo copies are deleted, so the caller keeps the rows.
-    /// Failures are told in `lastErrorMessage`; a row whose copy fails keeps
-    /// none of its copies. A workspace change while the photos are copied
+    /// Failures are told in the save's own message place, which no other
+    /// outcome clears; a row whose copy fails keeps none of its copies. A workspace change while the photos are copied
     /// waits for the copies and adds the drafts to the workspace they were
     /// copied into before it goes on (SellerWorkspaceWrites); their rows then
     /// leave with the write. A save cancelled while it copies (by the seller
@@ -334,8 +335,19 @@ public:
     /// failed:", then their lines.
     std::string draftSaveFailureMessage(std::size_t savedDrafts, const std::vector<DraftSaveFailedRow>& failed,
                                         const std::set<Uuid>& leaving) const;
-    /// That message for a save that has landed with rows failed; none otherwise.
-    std::optional<std::string> endedDraftSaveMessage(const SellerWorkspaceWrites::Outcome& save) const;
+    /// Tells that message in the save's own place (`saveID`), which no other
+    /// outcome clears, under the title the wait gives the same outcome
+    /// ("Draft Save Failed", "Draft Save Partly Failed").
+    void tellDraftSaveFailure(const Uuid& saveID, std::size_t savedDrafts,
+                              const std::vector<DraftSaveFailedRow>& failed, const std::set<Uuid>& leaving);
+    /// Tells a save that has landed with rows failed; false for any other.
+    bool tellEndedDraftSave(const SellerWorkspaceWrites::Outcome& save);
+    /// Why the row's last save left it unsaved, while the row waits for
+    /// another: its card in the Draft Queue says so. None once it is saved,
+    /// taken by another save or gone.
+    std::optional<std::string> unsavedRowReason(const Uuid& rowID) const;
+    void noteUnsavedRows(const std::vector<DraftSaveFailedRow>& failed);
+    void forgetUnsavedRowReasons(const std::set<Uuid>& rowIDs);
     /// The same rows in that order, each given the number its queue gives it now.
     std::vector<DraftSaveFailedRow> numberedDraftSaveFailures(std::vector<DraftSaveFailedRow> failed,
                                                               const std::set<Uuid>& leaving) const;
@@ -412,6 +424,7 @@ private:
     DraftStoreRoot& root_;
     DraftFiles files_;
     RowPhotoCopier rowPhotoCopier_;
+    std::map<Uuid, std::string> unsavedRowReasons_;
 
     // --- The main window's change observation: whether the published history really changed ---
 public:

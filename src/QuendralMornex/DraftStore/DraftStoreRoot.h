@@ -1,6 +1,6 @@
 #pragma once
-// What the drafts' operations take from the store that owns them: the shared
-// error line, the profile and the seller's marketplace, where the current
+// What the drafts' operations take from the store that owns them: the messages
+// it tells, the profile and the seller's marketplace, where the current
 // workspace's files lie and which of them were read, the clock, the jobs, and
 // the two areas a save of run rows reads and changes. The store implements it
 // and hands itself over, so the drafts never include the store's root.
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
@@ -15,6 +16,7 @@
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralMornex/StoreShared/SellerMarketplaceRoot.h"
+#include "QuendralWorkflowCore/OperationLocks/StoreMessages.h"
 
 namespace quendral {
 
@@ -28,14 +30,20 @@ struct UserProfile;
 
 class DraftStoreRoot : public virtual SellerMarketplaceRoot {
 public:
-    virtual void setLastErrorMessage(std::optional<std::string> message) = 0;
-    /// Moves on with every message set or cleared. A change stored at once
-    /// clears the message standing when it is made; its write lands later,
-    /// and clears it then only if nothing was told meanwhile
-    /// (`clearLastErrorMessageToldBefore`), never a later step's refusal.
-    virtual std::uint64_t lastErrorMessageMark() const = 0;
-    /// Clears the message when it is still the one that stood at `mark`.
-    virtual void clearLastErrorMessageToldBefore(std::uint64_t mark) = 0;
+    /// Tells a message in its source's slot, or clears that slot alone.
+    virtual void setLastErrorMessage(const MessageSlot& slot, std::optional<std::string> message,
+                                     const MessageTelling& telling) = 0;
+    void setLastErrorMessage(const MessageSlot& slot, std::optional<std::string> message)
+    {
+        setLastErrorMessage(slot, std::move(message), {});
+    }
+    /// Moves on with every message of the slot set or cleared. A change
+    /// stored at once clears its slot's message standing when it is made; its
+    /// write lands later, and clears it then only if nothing was told there
+    /// meanwhile (`clearLastErrorMessageToldBefore`), never a later step's refusal.
+    virtual std::uint64_t lastErrorMessageMark(const MessageSlot& slot) const = 0;
+    /// Clears the slot's message when it is still the one that stood at `mark`.
+    virtual void clearLastErrorMessageToldBefore(const MessageSlot& slot, std::uint64_t mark) = 0;
     virtual const UserProfile& profile() const = 0;
     virtual Date now() const = 0;
     /// Where the current seller workspaces' files are.

@@ -65,7 +65,10 @@ void replaceSavedDraftContent(DraftStoreRoot& root, DraftStore& drafts, std::siz
     }
     SavedDraftPhotoDeletions::shared().noteChange(root.backings().draftImagesDirectoryPath, named, unreferenced);
     auto shared = std::make_shared<DraftStore::SavedDraftUpdateCompletion>(std::move(completion));
-    const std::uint64_t toldBefore = root.lastErrorMessageMark();
+    // Each draft's edits tell in a place of their own: one draft's landing
+    // clears only what that draft's edits told.
+    const MessageSlot slot(MessageSource::draftEdits, previous->id);
+    const std::uint64_t toldBefore = root.lastErrorMessageMark(slot);
     drafts.files().saveSavedDraftsToDisk({
         .undo =
             [&drafts, previous] {
@@ -74,16 +77,16 @@ void replaceSavedDraftContent(DraftStoreRoot& root, DraftStore& drafts, std::siz
                     drafts.replaceSavedDraft(at->second, std::move(*previous));
             },
         .afterWrite =
-            [&root, shared, toldBefore] {
-                root.clearLastErrorMessageToldBefore(toldBefore);
+            [&root, shared, slot, toldBefore] {
+                root.clearLastErrorMessageToldBefore(slot, toldBefore);
                 if (*shared) (*shared)(SavedDraftUpdateResult::saved());
             },
         .afterFailure = {},
         // The system's reason, not the path of a file the seller never opens.
         .afterFailureWithReason =
-            [&root, failurePrefix, shared](const std::string&, const std::string& reason) {
+            [&root, failurePrefix, shared, slot](const std::string&, const std::string& reason) {
                 std::string message = failurePrefix + reason;
-                root.setLastErrorMessage(message);
+                root.setLastErrorMessage(slot, message);
                 if (*shared) (*shared)(SavedDraftUpdateResult::failed(std::move(message)));
             },
     });

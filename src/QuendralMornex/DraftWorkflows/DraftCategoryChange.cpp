@@ -177,7 +177,7 @@ void DraftCategoryChange::finishChange(Target target, const Uuid& draftID,
             state.categoryChangeKeptNotesByDraftID.insert_or_assign(draftID, result.kept);
         }
     });
-    if (result.lastErrorMessage) store_.setLastErrorMessage(result.lastErrorMessage);
+    if (result.lastErrorMessage) store_.setLastErrorMessage(MessageSource::categoryChange, result.lastErrorMessage);
     view_.updateOperationsState([&](DraftOperationsViewState& state) {
         if (target == Target::savedDraft) {
             state.changingSavedDraftCategoryIDs.erase(draftID);

@@ -72,7 +72,7 @@ void DraftPublishWiring::presentSavedDraftCategoryPicker(const SavedListingDraft
         draftCategorySelectionDependencies_ ? draftCategorySelectionDependencies_()
                                             : DraftCategorySelectionCoordinator::Dependencies{});
     if (const auto* error = std::get_if<DraftCategorySelectionCoordinator::PickerError>(&picked)) {
-        store_.setLastErrorMessage(error->message);
+        store_.setLastErrorMessage(MessageSource::categoryPicker, error->message);
         return;
     }
     viewState_.updateOperationsState([&](DraftOperationsViewState& state) {

@@ -758,7 +758,7 @@ DraftSinglePublishCoordinator::SavedDependencies DraftPublishing::savedDraftSing
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
-    // The publish itself, its log and the error line are the publishing area's.
+    // The publish itself, its log and its message are the publishing area's.
     auto bundle = store_.publishing()->savedDraftSinglePublishDependencies(job);
     // Any unsaved snapshot, photo or legacy shipping edit, looked at in that order.
     bundle.hasPendingEdits = [hop](const Uuid& id) {
@@ -810,8 +810,9 @@ DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraft
     bundle.lastRunLogPath = [hop] {
         return hop([](DraftPublishing& self) { return self.store_.runs()->lastRunLogFilePath(); });
     };
+    // Why the draft's save failed, as it told it.
     bundle.currentLastErrorMessage = [hop] {
-        return hop([](DraftPublishing& self) { return self.store_.lastErrorMessage(); });
+        return hop([](DraftPublishing& self) { return self.store_.newestLastErrorMessage(MessageSource::draftSave); });
     };
     bundle.removeRowsAfterDraftSave = [hop](const std::vector<Uuid>& rowIDs) {
         hop([&](DraftPublishing& self) {

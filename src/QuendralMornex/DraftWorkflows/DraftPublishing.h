@@ -6,7 +6,7 @@
 // through: what a draft or row publishes, whether it is busy, its status
 // line, the bulk flag and messages, the failure alert, and the blocking
 // overlay with its operation lock. The single publish's store steps (the
-// publish itself, its log, the error line) are the publishing area's bundle,
+// publish itself, its log, its message) are the publishing area's bundle,
 // which the view's steps are added to.
 //
 // The coordinators run on the job's worker. Every closure that reads or

@@ -123,11 +123,8 @@ void DraftSaveOrchestration::finishDraftSave(const std::vector<Uuid>& savedRowID
         emit draftSaveFinished();
         return;
     }
-    // Taking the rows away clears the store's message; the save's own report
-    // (the groups that failed) must still reach the seller.
-    const std::optional<std::string> saveReport = store_.lastErrorMessage();
+    // The save's own report (the groups that failed) stays in its own place.
     store_.drafts()->removeRowsAfterDraftSave(savedRowIDs);
-    if (saveReport) store_.setLastErrorMessage(saveReport);
     const std::set<Uuid> saved(savedRowIDs.begin(), savedRowIDs.end());
     const std::vector<SavedListingDraft>& savedDrafts = store_.drafts()->savedDrafts();
     const std::optional<Uuid> firstSavedDraftID = savedDrafts.empty() ? std::nullopt

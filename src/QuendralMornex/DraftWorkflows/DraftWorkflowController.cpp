@@ -605,11 +605,11 @@ void DraftWorkflowController::downloadLastRunResultsFile()
 {
     const std::string path = text::trimmed(store_.runs()->lastRunResultsFilePath().value_or(std::string()));
     if (path.empty()) {
-        store_.setLastErrorMessage("No results CSV is available to export yet.");
+        store_.setLastErrorMessage(MessageSource::resultsExport, "No results CSV is available to export yet.");
         return;
     }
     if (!files::exists(path)) {
-        store_.setLastErrorMessage("The latest results CSV could not be found on disk.");
+        store_.setLastErrorMessage(MessageSource::resultsExport, "The latest results CSV could not be found on disk.");
         return;
     }
     // The panel offers plain text only; its answer comes back on its own.
@@ -620,12 +620,12 @@ void DraftWorkflowController::finishResultsExport(const QUrl& destination)
 {
     const std::filesystem::path copy = destination.toLocalFile().toStdString();
     store_.runs()->setLastRunSummaryMessage("Results CSV exported: " + copy.filename().string());
-    store_.setLastErrorMessage(std::nullopt);
+    store_.setLastErrorMessage(MessageSource::resultsExport, std::nullopt);
 }
 
 void DraftWorkflowController::failResultsExport(const QString& message)
 {
-    store_.setLastErrorMessage("Failed to export results CSV: " + message.toStdString());
+    store_.setLastErrorMessage(MessageSource::resultsExport, "Failed to export results CSV: " + message.toStdString());
 }
 
 void DraftWorkflowController::presentPostRunDraftBulkPublishConfirmation()
@@ -724,7 +724,8 @@ void DraftWorkflowController::presentPostRunDraftCategoryPicker(const ImageRow& 
             [&](DraftOperationsViewState& state) { state.draftCategoryPickerContext = std::move(*context); });
         return;
     }
-    store_.setLastErrorMessage(std::get<DraftCategorySelectionCoordinator::PickerError>(outcome).message);
+    store_.setLastErrorMessage(MessageSource::categoryPicker,
+                               std::get<DraftCategorySelectionCoordinator::PickerError>(outcome).message);
 }
 
 void DraftWorkflowController::presentFillBlankSpecificsPhotoSelectionForPostRunDraft(const ImageRow& row)
@@ -768,7 +769,7 @@ void DraftWorkflowController::openSavedDraftUploadLog(const QString& path)
     if (trimmed.empty()) return;
     const std::filesystem::path standardized = std::filesystem::path(trimmed).lexically_normal();
     if (!files::exists(standardized)) {
-        store_.setLastErrorMessage("Draft upload log file not found: " + standardized.string());
+        store_.setLastErrorMessage(MessageSource::logs, "Draft upload log file not found: " + standardized.string());
         return;
     }
     const bool isFolder = files::isDirectory(standardized);

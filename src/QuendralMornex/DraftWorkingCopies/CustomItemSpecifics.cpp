@@ -45,7 +45,7 @@ bool CustomItemSpecifics::saveCustomItemSpecific(const CustomItemSpecificEditorC
                                                                     .value = value,
                                                                     .editsOneSpelling = context.editsOneSpelling});
     if (auto* refusal = std::get_if<std::string>(&result)) {
-        store_.setLastErrorMessage(*refusal);
+        store_.setLastErrorMessage(MessageSource::draftEditor, *refusal);
         return false;
     }
     copies_.setSavedDraftWorkingSnapshot(context.draftID, std::get<ListingEditorSnapshot>(result),

@@ -172,7 +172,8 @@ SavedDraftImageWorkspaceCoordinator::Dependencies DraftWorkingCopies::savedDraft
                     DraftStorageCoordinator::unnamedStoredPhotoNames(names, drafts.storedPhotoNameCounts()),
                     store->backings().draftImagesDirectoryPath);
             },
-        .setLastErrorMessage = [store](const std::string& message) { store->setLastErrorMessage(message); },
+        .setLastErrorMessage =
+            [store](const std::string& message) { store->setLastErrorMessage(MessageSource::draftEditor, message); },
         .maxImagesPerListing = SavedDraftImageWorkspaceCoordinator::defaultMaxImagesPerListing,
     };
 }

@@ -324,7 +324,7 @@ void EbayAccountStore::keepRefreshedEbayAccountData(const AsyncJobs::Context& co
     root_.onUiThreadOnceDraftSavesSettle(context, [&] {
         adoptDownloadedAccountData(snapshot, environment);
         root_.reconcileProfileEbayDraftDefaultsForCachedData({environment});
-        root_.setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(MessageSource::accountSync, std::nullopt);
     });
 }
 
@@ -345,7 +345,7 @@ void EbayAccountStore::settleAccountSyncDefaults(const AccountSyncRun& run)
     // Fresh account data can make the seller's draft defaults name policies
     // that are gone: they are checked against it before the sync is done.
     run.context.onUiThread([&] {
-        root_.setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(MessageSource::accountSync, std::nullopt);
         root_.reconcileProfileEbayDraftDefaultsForCachedData({run.environment});
         setEbayAccountDataSyncStatusMessage(std::nullopt);
     });

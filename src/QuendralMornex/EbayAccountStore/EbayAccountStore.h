@@ -158,7 +158,7 @@ public:
     /// business-policy publish needs first), in one UI-thread step once no
     /// save of rows copies photos into the bound workspace: its seller's
     /// workspace becomes the active one, the data is stored there and cached,
-    /// the profile's draft defaults are checked against it and the error line
+    /// the profile's draft defaults are checked against it and the sync's message
     /// clears. On a worker of `jobs()`; throws the activation's or the
     /// write's error, or CancellationError once the job is cancelled.
     void keepRefreshedEbayAccountData(const AsyncJobs::Context& context, const EbayAccountDataSnapshot& snapshot,

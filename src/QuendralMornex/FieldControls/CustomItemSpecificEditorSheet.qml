@@ -5,12 +5,12 @@ import QuendralMornex
 
 // The sheet in which the seller types the name and value of a custom item
 // specific. It saves nothing itself: `save` (name, value) -> bool is the
-// owner's, which reports a refusal through the store's last error message;
-// the sheet closes only when the save succeeded. That message is the main
-// window's error alert, which the modal sheet would hide: the sheet shows the
-// same alert over itself, and its OK clears it in both. The value box takes
-// what the row's own box takes: a value longer than eBay takes is kept and
-// marked as the row marks it (outline and note), never refused or cut.
+// owner's, which reports a refusal through the store's messages; the sheet
+// closes only when the save succeeded. While the sheet is up it is where the
+// seller is: the store's message shows over it, not behind it in the main
+// window, and its OK reads it. The value box takes what the row's own box
+// takes: a value longer than eBay takes is kept and marked as the row marks
+// it (outline and note), never refused or cut.
 Window {
     id: sheet
 
@@ -19,8 +19,8 @@ Window {
     required property string initialValue
     // (fieldName, value) -> true when stored; untrimmed texts, name first.
     required property var save
-    // The main window's dialogs, for their error alert.
-    required property WorkspaceDialogs dialogs
+    // What the store tells, told over this sheet while it is on top.
+    required property StoreMessageAlert storeMessages
     // The most characters the value box takes as the seller types: the row's.
     required property int valueMaxLength
     // (fieldName, value) -> the note of a value longer than eBay takes, as the row shows it; empty when it fits.
@@ -183,10 +183,10 @@ Window {
         }
     }
 
-    WorkspaceConfirmationDialog {
+    StoreMessageAlertDialog {
         id: errorAlert
         parent: sheet.contentItem
-        dialogs: sheet.dialogs
-        entry: sheet.dialogs ? sheet.dialogs.entries.find(entry => entry.key === "errorAlert") || null : null
+        alert: sheet.storeMessages
+        hostWindow: sheet
     }
 }

@@ -81,7 +81,7 @@ bool DroppedFileResolver::importDroppedFilesIntoPool(const QMimeData& data)
         resolved.files, photoLibraryInvalidDropMessage, store_);
     if (images.empty() && resolved.files.empty()) {
         // Only web links, or image data that could not be written.
-        store_.setLastErrorMessage(std::string(photoLibraryInvalidDropMessage));
+        store_.setLastErrorMessage(MessageSource::photoImport, std::string(photoLibraryInvalidDropMessage));
     }
     if (images.empty()) {
         removeDroppedTemporaryFolders(resolved.temporaryFolders);
@@ -148,7 +148,7 @@ std::vector<std::filesystem::path> DroppedFileResolver::normalizedDroppedImageFi
         if (!seen.insert(standardized).second) continue;
         images.push_back(standardized);
     }
-    if (images.empty()) store.setLastErrorMessage(std::string(invalidDropMessage));
+    if (images.empty()) store.setLastErrorMessage(MessageSource::photoImport, std::string(invalidDropMessage));
     return images;
 }
 

@@ -408,7 +408,7 @@ void PhotoIntake::triggerFixedCount(int action)
     case EmptyLibrary: store_.runs()->emptyFixedCountIntake(); break;
     case BuildGroups: {
         const auto decision = PhotoIntakeRules::buildGroupsRequest(store_.fixedCountIntakeBuildWarningMessage());
-        if (decision.errorMessage) store_.setLastErrorMessage(decision.errorMessage);
+        if (decision.errorMessage) store_.setLastErrorMessage(MessageSource::photoImport, decision.errorMessage);
         if (decision.showsConfirmation) {
             viewState_.updateShellState([](ShellViewState& shell) { shell.showingFixedCountBuildConfirmation = true; });
         }

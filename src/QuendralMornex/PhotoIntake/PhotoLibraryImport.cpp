@@ -61,7 +61,7 @@ void copyThenTake(AppStore& store, Copy copy, Take take, std::function<void()> o
             } catch (const CancellationError&) {
                 // Stopped on purpose: its copies are deleted already, and nothing is wrong.
             } catch (...) {
-                guarded->setLastErrorMessage(errorDescription(error));
+                guarded->setLastErrorMessage(MessageSource::photoImport, errorDescription(error));
             }
             if (*finish) (*finish)();
         });

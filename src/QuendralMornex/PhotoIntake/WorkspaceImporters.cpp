@@ -47,7 +47,9 @@ SavedDraftImageWorkspaceCoordinator::Dependencies draftPhotoDependencies(AppStor
             DraftStorageCoordinator::unnamedStoredPhotoNames(names, drafts.storedPhotoNameCounts()),
             store.backings().draftImagesDirectoryPath);
     };
-    dependencies.setLastErrorMessage = [&store](const std::string& message) { store.setLastErrorMessage(message); };
+    dependencies.setLastErrorMessage = [&store](const std::string& message) {
+        store.setLastErrorMessage(MessageSource::photoImport, message);
+    };
     return dependencies;
 }
 
@@ -147,7 +149,7 @@ void WorkspaceImporters::complete(Importer importer, const std::vector<std::file
     if (importer == RowImporter && !rowID) return;
     if (importer == DraftImporter && !draftID) return;
     if (failure) {
-        store.setLastErrorMessage(importFailurePrefix(importer) + *failure);
+        store.setLastErrorMessage(MessageSource::photoImport, importFailurePrefix(importer) + *failure);
         return;
     }
     // The copies run on a worker; the store takes them on this thread in one step.

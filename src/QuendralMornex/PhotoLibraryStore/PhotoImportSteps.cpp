@@ -144,7 +144,7 @@ void takeIntoLibrary(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, Co
         // One change for the whole import: the library's views reset once.
         library.setAvailableImages(FixedCountRowBuildCoordinator::sortImagesByFilename(std::move(images)));
     }
-    root.setLastErrorMessage(joinedPhotoImportMessages(copied.failures));
+    root.setLastErrorMessage(MessageSource::photoImport, joinedPhotoImportMessages(copied.failures));
 }
 
 std::optional<std::size_t> rowImportRoom(const PhotoLibraryStore& library, PhotoLibraryStoreRoot& root,
@@ -154,7 +154,7 @@ std::optional<std::size_t> rowImportRoom(const PhotoLibraryStore& library, Photo
     const ImageRow* row = library.rowWithID(rowID);
     if (!row) return std::nullopt;
     if (row->images.size() >= PhotoLibraryStore::maximumPhotosPerRow) {
-        root.setLastErrorMessage(groupPhotoLimitMessage());
+        root.setLastErrorMessage(MessageSource::photoImport, groupPhotoLimitMessage());
         return std::nullopt;
     }
     return std::min(pickedCount, PhotoLibraryStore::maximumPhotosPerRow - row->images.size());
@@ -180,7 +180,7 @@ bool takeIntoRow(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, Copied
         messages.push_back(onlyAddedMessage(freePlaces) + groupPhotoLimitMessage());
     }
     if (copied.records.empty()) {
-        root.setLastErrorMessage(joinedPhotoImportMessages(messages));
+        root.setLastErrorMessage(MessageSource::photoImport, joinedPhotoImportMessages(messages));
         return false;
     }
 
@@ -196,7 +196,7 @@ bool takeIntoRow(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, Copied
     for (const ImportedImage& image : copied.records) newIDs.insert(image.id);
     library.setSelectedImageIDs({});
     library.setSelectedRowImageIDsByRow({{rowID, std::move(newIDs)}});
-    root.setLastErrorMessage(joinedPhotoImportMessages(messages));
+    root.setLastErrorMessage(MessageSource::photoImport, joinedPhotoImportMessages(messages));
     return true;
 }
 
@@ -208,7 +208,7 @@ std::vector<SavedDraftImage> takeIntoSavedDraft(PhotoLibraryStoreRoot& root, Cop
     const fs::path& folder = root.backings().draftImagesDirectoryPath;
     if (maxCount < 1) {
         deleteCopiedRecords(copied.records, folder);
-        root.setLastErrorMessage(draftLimit);
+        root.setLastErrorMessage(MessageSource::photoImport, draftLimit);
         return {};
     }
     if (pickedCount == 0) return {};
@@ -217,7 +217,7 @@ std::vector<SavedDraftImage> takeIntoSavedDraft(PhotoLibraryStoreRoot& root, Cop
     if (pickedCount > static_cast<std::size_t>(maxCount)) {
         messages.push_back(onlyAddedMessage(static_cast<std::size_t>(maxCount)) + draftLimit);
     }
-    root.setLastErrorMessage(joinedPhotoImportMessages(messages));
+    root.setLastErrorMessage(MessageSource::photoImport, joinedPhotoImportMessages(messages));
     return std::move(copied.records);
 }
 

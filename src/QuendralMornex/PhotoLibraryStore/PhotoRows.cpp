@@ -144,11 +144,12 @@ bool PhotoLibraryStore::addSelectionAsRow()
 
     const std::size_t leftCount = selected.size() - chosenCount;
     if (leftCount > 0) {
-        root_.setLastErrorMessage("Only " + std::to_string(maximumPhotosPerRow) + " photos can be added to a group. " +
-                                  text::counted(leftCount, "selected photo", "selected photos") +
-                                  " remained in the library.");
+        root_.setLastErrorMessage(MessageSource::photoRows,
+                                  "Only " + std::to_string(maximumPhotosPerRow) + " photos can be added to a group. " +
+                                      text::counted(leftCount, "selected photo", "selected photos") +
+                                      " remained in the library.");
     } else {
-        root_.setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
     }
     return true;
 }
@@ -170,7 +171,7 @@ void PhotoLibraryStore::moveRow(const Uuid& draggedRowID, const Uuid& targetRowI
         std::rotate(rows.begin() + to, rows.begin() + from, rows.begin() + from + 1);
     }
     setRows(std::move(rows));
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
 }
 
 void PhotoLibraryStore::rotateRowImage(const Uuid& rowID, const Uuid& imageID, bool clockwise)
@@ -186,7 +187,7 @@ void PhotoLibraryStore::rotateRowImage(const Uuid& rowID, const Uuid& imageID, b
 
     image->rotationDegrees = ImportedImage::normalizedRotation(image->rotationDegrees + (clockwise ? 90 : -90));
     setRows(std::move(rows));
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
 }
 
 void PhotoLibraryStore::reorderRowImage(const Uuid& rowID, const Uuid& movingImageID, const std::optional<Uuid>& before)
@@ -208,7 +209,7 @@ void PhotoLibraryStore::reorderRowImage(const Uuid& rowID, const Uuid& movingIma
     if (imageIDsOf(images) == formerOrder) return;
 
     setRows(std::move(rows));
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
 }
 
 void PhotoLibraryStore::moveDroppedImages(const std::vector<Uuid>& draggedIDs, const std::optional<Uuid>& sourceRowID,
@@ -240,7 +241,7 @@ void PhotoLibraryStore::moveImagesFromPool(const std::vector<Uuid>& imageIDs, co
     std::vector<ImageRow> rows = this->rows();
     auto& target = rows[index->second].images;
     if (target.size() >= maximumPhotosPerRow) {
-        root_.setLastErrorMessage(rowFullMessage());
+        root_.setLastErrorMessage(MessageSource::photoRows, rowFullMessage());
         return;
     }
     const std::size_t acceptedCount = std::min(moving.size(), maximumPhotosPerRow - target.size());
@@ -262,9 +263,9 @@ void PhotoLibraryStore::moveImagesFromPool(const std::vector<Uuid>& imageIDs, co
     setRowSelection(toRow, acceptedIDs);
 
     if (acceptedCount < moving.size()) {
-        root_.setLastErrorMessage(partialRowMoveMessage(acceptedCount));
+        root_.setLastErrorMessage(MessageSource::photoRows, partialRowMoveMessage(acceptedCount));
     } else {
-        root_.setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
     }
 }
 
@@ -288,7 +289,7 @@ void PhotoLibraryStore::moveImagesFromRow(const std::vector<Uuid>& imageIDs, con
     std::size_t sourceIndex = source->second;
     std::size_t targetIndex = target->second;
     if (rows[targetIndex].images.size() >= maximumPhotosPerRow) {
-        root_.setLastErrorMessage(rowFullMessage());
+        root_.setLastErrorMessage(MessageSource::photoRows, rowFullMessage());
         return;
     }
     const std::size_t acceptedCount = std::min(moving.size(), maximumPhotosPerRow - rows[targetIndex].images.size());
@@ -316,9 +317,9 @@ void PhotoLibraryStore::moveImagesFromRow(const std::vector<Uuid>& imageIDs, con
     setRowSelection(targetRowID, acceptedIDs);
 
     if (acceptedCount < moving.size()) {
-        root_.setLastErrorMessage(partialRowMoveMessage(acceptedCount));
+        root_.setLastErrorMessage(MessageSource::photoRows, partialRowMoveMessage(acceptedCount));
     } else {
-        root_.setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
     }
 }
 
@@ -337,7 +338,7 @@ void PhotoLibraryStore::moveImagesWithinSameRow(std::size_t rowIndex, const std:
     invalidateRunResults({rowID});
     clearSelectionsAcrossRows(movingSet);
     setRowSelection(rowID, movingSet);
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
 }
 
 bool PhotoLibraryStore::moveImagesToPool(const std::vector<Uuid>& imageIDs, const std::optional<Uuid>& sourceRowID)
@@ -351,7 +352,8 @@ bool PhotoLibraryStore::moveImagesToPool(const std::vector<Uuid>& imageIDs, cons
     const std::vector<ImportedImage> returning = imagesNamedIn(images, requested);
     if (returning.empty()) return false;
     if (!DraftPhotoRemovalPolicy::canRemovePhotos(imageIDsOf(returning), imageIDsOf(images))) {
-        root_.setLastErrorMessage(std::string(DraftPhotoRemovalPolicy::lastPhotoErrorMessage));
+        root_.setLastErrorMessage(MessageSource::photoRows,
+                                  std::string(DraftPhotoRemovalPolicy::lastPhotoErrorMessage));
         return false;
     }
 
@@ -366,7 +368,7 @@ bool PhotoLibraryStore::moveImagesToPool(const std::vector<Uuid>& imageIDs, cons
     for (const Uuid& id : requested) librarySelection.erase(id);
     setSelectedImageIDs(std::move(librarySelection));
     clearSelectionsAcrossRows(requested);
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
     return true;
 }
 
@@ -374,7 +376,8 @@ bool PhotoLibraryStore::removePhotoFromDraft(const Uuid& imageID, const Uuid& ro
 {
     const ImageRow* row = rowWithID(rowID);
     if (!row || !DraftPhotoRemovalPolicy::canRemovePhoto(imageID, imageIDsOf(row->images))) {
-        root_.setLastErrorMessage(std::string(DraftPhotoRemovalPolicy::lastPhotoErrorMessage));
+        root_.setLastErrorMessage(MessageSource::photoRows,
+                                  std::string(DraftPhotoRemovalPolicy::lastPhotoErrorMessage));
         return false;
     }
     return moveImagesToPool({imageID}, rowID);
@@ -408,7 +411,7 @@ void PhotoLibraryStore::removeRow(const Uuid& rowID)
 
     eraseRowEntry(selectedRowImageIDsByRow(), rowID, &PhotoLibraryStore::setSelectedRowImageIDsByRow, *this);
     clearSelectionsAcrossRows(imageIDSetOf(removed.images));
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
 }
 
 } // namespace quendral

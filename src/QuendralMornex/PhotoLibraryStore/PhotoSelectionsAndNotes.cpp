@@ -62,7 +62,7 @@ void PhotoLibraryStore::setRowNote(const Uuid& rowID, const std::string& note)
     std::map<Uuid, RowRunResult> results = rowRunResultsByRowID();
     if (results.erase(rowID) == 0) return;
     setRowRunResultsByRowID(std::move(results));
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::photoRows, std::nullopt);
 }
 
 } // namespace quendral

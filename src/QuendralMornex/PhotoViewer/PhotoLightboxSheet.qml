@@ -9,6 +9,8 @@ Window {
     id: sheet
 
     required property PhotoLightboxModel model
+    /// What the store tells, told over this window while it is the one on top; none: told below.
+    property StoreMessageAlert storeMessages: null
 
     signal dismissed()
 
@@ -243,5 +245,10 @@ Window {
                 }
             }
         }
+    }
+
+    StoreMessageAlertDialog {
+        alert: sheet.storeMessages
+        hostWindow: sheet
     }
 }

@@ -8,6 +8,8 @@ Window {
     id: sheet
 
     required property PricingCompsModel model
+    /// What the store tells, told over this window while it is the one on top; none: told below.
+    property StoreMessageAlert storeMessages: null
 
     signal dismissed()
 
@@ -187,5 +189,10 @@ Window {
                 }
             }
         }
+    }
+
+    StoreMessageAlertDialog {
+        alert: sheet.storeMessages
+        hostWindow: sheet
     }
 }

@@ -537,7 +537,17 @@ void EbayConnection::finishExchange(EbayEnvironment environment, const ProfileEb
         if (result.clearTrackedCode) state.lastAutoExchangeCodeByEnvironment.erase(environment);
     });
     if (result.outcome) present(KeyTestResults::fromOutcome(*result.outcome));
-    if (result.storeErrorMessage) store_.setLastErrorMessage(*result.storeErrorMessage);
+    if (result.storeErrorMessage) {
+        // Told over the sheet by its result already: kept in the Activity
+        // Center alone. A failed exchange has no result of its own: the store
+        // tells it in the window the seller is in, the code entry window
+        // while it is up.
+        if (result.outcome) {
+            store_.keepToldFailure(MessageSource::ebaySignIn, *result.storeErrorMessage);
+        } else {
+            store_.setLastErrorMessage(MessageSource::ebaySignIn, *result.storeErrorMessage);
+        }
+    }
     sheet_.updateState([](ProfileSheetState& state) { state.oauthExchangeEnvironment.reset(); });
 }
 

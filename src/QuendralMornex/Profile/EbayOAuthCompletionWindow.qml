@@ -11,6 +11,8 @@ Window {
     id: completionWindow
 
     required property EbayConnection connection
+    /// The store's messages, told here while this window is on top (a failed exchange among them).
+    property StoreMessageAlert storeMessages: null
 
     title: "Complete eBay Authorization"
     modality: Qt.WindowModal
@@ -33,5 +35,10 @@ Window {
         connection: completionWindow.connection
         focus: true
         Keys.onEscapePressed: completionWindow.connection.closeCompletionSheet()
+    }
+
+    StoreMessageAlertDialog {
+        alert: completionWindow.storeMessages
+        hostWindow: completionWindow
     }
 }

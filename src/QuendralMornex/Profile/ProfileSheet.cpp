@@ -79,6 +79,9 @@ ProfileSheet::ProfileSheet(AppStore& store, Wiring wiring, QObject* parent)
       draftSaveWaitCard_(new OverlayCard(store, draftSaveWaitCardWiring(store), this))
 {
     connect(&store_, &AppStore::operationLocksChanged, this, &ProfileSheet::availabilityChanged);
+    // The deletion's confirmation says a save still copies only while one does.
+    connect(&store_, &AppStore::draftSavesCopyingChanged, this, &ProfileSheet::workspaceDeletionMessageChanged);
+    connect(this, &ProfileSheet::stateChanged, this, &ProfileSheet::workspaceDeletionMessageChanged);
 }
 
 ProfileSheet::~ProfileSheet() = default;
@@ -232,7 +235,7 @@ void ProfileSheet::saveProfile()
         updateState([&outcome](ProfileSheetState& state) { state.saveFailureMessage = outcome.failureMessage; });
         return;
     }
-    store.setLastErrorMessage(std::nullopt);
+    // The save tells its own failure in the sheet: no message of the store's is its to clear.
     updateState([](ProfileSheetState& state) { state.saveFailureMessage.reset(); });
     close();
 }

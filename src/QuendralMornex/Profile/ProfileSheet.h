@@ -94,7 +94,8 @@ class ProfileSheet : public QObject {
     // The seller workspaces.
     Q_PROPERTY(quendral::SellerWorkspaceCardsModel* sellerWorkspaceCards READ sellerWorkspaceCards CONSTANT)
     Q_PROPERTY(bool hasPendingWorkspaceDeletion READ hasPendingWorkspaceDeletion NOTIFY stateChanged)
-    Q_PROPERTY(QString workspaceDeletionMessage READ workspaceDeletionMessage NOTIFY stateChanged)
+    /// Follows the saves it speaks of while the confirmation is up.
+    Q_PROPERTY(QString workspaceDeletionMessage READ workspaceDeletionMessage NOTIFY workspaceDeletionMessageChanged)
 
     // What the sheet shows over itself.
     Q_PROPERTY(bool hasKeyTestResult READ hasKeyTestResult NOTIFY stateChanged)
@@ -275,6 +276,7 @@ signals:
     void stateChanged(const quendral::ProfileSheetState& previous);
     /// The store's operations started or ended: the reset's availability moved.
     void availabilityChanged();
+    void workspaceDeletionMessageChanged();
     void sectionBackendsChanged();
     /// The sheet went off screen; what a section still waits for stops.
     void sheetDisappeared();

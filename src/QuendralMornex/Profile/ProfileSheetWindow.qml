@@ -42,6 +42,7 @@ SheetWindow {
         sourceComponent: EbayOAuthCompletionWindow {
             transientParent: sheetWindow
             connection: sheetWindow.profileSheet.ebayConnection
+            storeMessages: sheetWindow.router ? sheetWindow.router.storeMessages : null
         }
     }
 

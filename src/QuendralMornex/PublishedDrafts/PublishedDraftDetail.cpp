@@ -78,7 +78,7 @@ void PublishedDraftDetail::openUploadLog() const
     if (!uploadLogPath_) return;
     // The path comes from "published-drafts.json".
     if (auto refusal = PlatformWorkspace::openUploadLog(*uploadLogPath_, store_.locations().logsDirectoryPath)) {
-        store_.setLastErrorMessage(*refusal);
+        store_.setLastErrorMessage(MessageSource::logs, *refusal);
     }
 }
 

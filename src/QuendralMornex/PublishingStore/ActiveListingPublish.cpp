@@ -282,12 +282,13 @@ std::optional<std::string> PublishingStore::ActiveListingEditsPublishRun::update
             } catch (...) {
                 // The sentence names the list; a file error's what() would add the path of its file.
                 const std::string description = errorReason(std::current_exception());
-                root.setLastErrorMessage("The listing was updated on eBay, but the local listings list could not be "
+                root.setLastErrorMessage(MessageSource::activeListingUpdate,
+                                         "The listing was updated on eBay, but the local listings list could not be "
                                          "updated. Sync your listings to refresh it. Error: " +
-                                         description);
+                                             description);
                 return description;
             }
-            root.setLastErrorMessage(std::nullopt);
+            root.setLastErrorMessage(MessageSource::activeListingUpdate, std::nullopt);
             return std::nullopt;
         });
     } catch (const CancellationError&) {

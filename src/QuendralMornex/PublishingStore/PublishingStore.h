@@ -148,7 +148,7 @@ public:
     /// The store's steps of a single publish coordinator's bundle, for one
     /// that runs on a worker of `jobs()`: the publish of a saved draft (the
     /// job's token is the seller's Stop), the draft's latest upload log and
-    /// the error line, both on the UI thread through a hop. The main view
+    /// its message, both on the UI thread through a hop. The main view
     /// fills in the rest. `context` must outlive the bundle.
     DraftSinglePublishCoordinator::SavedDependencies savedDraftSinglePublishDependencies(
         const AsyncJobs::Context& context);

@@ -464,9 +464,10 @@ void PublishingStore::PublishedDraftArchiveRun::warnArchiveFailed()
     finalization.writeLine("WARNING: Draft published on eBay, but local finalization failed: " +
                            EbayRequestRuntimeCoordinator::sanitizedDebugText(description));
     // The seller reads the system's reason; the log keeps the file it names.
-    root.setLastErrorMessage("Draft published on eBay, but the app could not archive/remove it locally. Do not "
+    root.setLastErrorMessage(MessageSource::draftFiles,
+                             "Draft published on eBay, but the app could not archive/remove it locally. Do not "
                              "republish this draft until the local issue is resolved. Error: " +
-                             errorReason(std::current_exception()));
+                                 errorReason(std::current_exception()));
 }
 
 void PublishingStore::PublishedDraftArchiveRun::archiveIntoItsOwnWorkspace()
@@ -540,11 +541,9 @@ void PublishingStore::PublishedDraftArchiveRun::reportPublished()
         ". Log: " + finalization.uploadLogFile.filename().string());
     // A draft file moved aside on the way is still news for the seller.
     if (setAsidePublished) {
-        root.setLastErrorMessage(setAsidePublished->message());
+        root.setLastErrorMessage(MessageSource::sellerFiles, setAsidePublished->message());
     } else if (setAsideSaved) {
-        root.setLastErrorMessage(setAsideSaved->message());
-    } else {
-        root.setLastErrorMessage(std::nullopt);
+        root.setLastErrorMessage(MessageSource::sellerFiles, setAsideSaved->message());
     }
 }
 

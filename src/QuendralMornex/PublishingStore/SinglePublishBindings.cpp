@@ -1,5 +1,5 @@
 // The store's steps of the single publish coordinator's two bundles: the
-// publish of a saved draft, the draft's latest upload log and the error line.
+// publish of a saved draft, the draft's latest upload log and its message.
 // The main view adds the steps that read and change its own state.
 
 #include "QuendralMornex/PublishingStore/PublishingStore.h"
@@ -33,9 +33,13 @@ Bundle singlePublishStoreSteps(PublishingStore& publishing, PublishingRoot& root
             return found->second;
         });
     };
-    bundle.setLastErrorMessage = [root = &root, context = &context](const std::optional<std::string>& message) {
-        context->onUiThread([&] { root->setLastErrorMessage(message); });
-    };
+    // Each publish tells in a place of its own: one that ends clean clears
+    // nothing another publish told.
+    bundle.setLastErrorMessage =
+        [root = &root, context = &context,
+         slot = MessageSlot(MessageSource::publishing, Uuid::random())](const std::optional<std::string>& message) {
+            context->onUiThread([&] { root->setLastErrorMessage(slot, message); });
+        };
     return bundle;
 }
 

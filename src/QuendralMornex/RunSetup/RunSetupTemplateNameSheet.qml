@@ -13,6 +13,8 @@ Window {
     id: sheetWindow
 
     required property TemplateNameSheet nameSheet
+    /// What the store tells, told over this window while it is the one on top; none: told below.
+    property StoreMessageAlert storeMessages: null
 
     readonly property bool isRename: nameSheet !== null && nameSheet.isRename
     readonly property int contentWidth: Math.min(width, nameSheet ? nameSheet.maximumContentWidth : 520)
@@ -182,5 +184,10 @@ Window {
                 onClicked: if (sheetWindow.nameSheet) sheetWindow.nameSheet.confirm()
             }
         }
+    }
+
+    StoreMessageAlertDialog {
+        alert: sheetWindow.storeMessages
+        hostWindow: sheetWindow
     }
 }

@@ -246,9 +246,9 @@ void applyRunResult(RunStoreRoot& root, RunStore& runs, const Uuid& operationID,
             RunWiringUtilities::mergedWarning(runs.runWarningMessage(), result.userFacingFailure->operationSummary));
         std::string message = result.userFacingFailure->message;
         if (result.stateSaveErrorMessage) message += "\n\n" + *result.stateSaveErrorMessage;
-        root.setLastErrorMessage(std::move(message));
+        root.setLastErrorMessage(MessageSource::run, std::move(message));
     } else {
-        root.setLastErrorMessage(result.stateSaveErrorMessage);
+        root.setLastErrorMessage(MessageSource::run, result.stateSaveErrorMessage);
     }
     runs.setLastRunResultsFilePath(result.lastRunResultsFilePath);
     runs.setLastRunSummaryMessage(result.lastRunSummaryMessage);
@@ -279,7 +279,7 @@ std::string unexpectedRunEnd(const std::exception_ptr& error)
     return "The run ended unexpectedly.";
 }
 
-/// A run that ended in an error of its own: the error line and a failed lock.
+/// A run that ended in an error of its own: its message and a failed lock.
 /// The run flags go back to rest, so a failure inside the rows cannot leave
 /// the store believing a run is still going.
 void failRun(RunStoreRoot& root, RunStore& runs, const Uuid& operationID, const std::string& userMessage,
@@ -288,7 +288,7 @@ void failRun(RunStoreRoot& root, RunStore& runs, const Uuid& operationID, const 
     runs.setIsStopRunRequested(false);
     runs.setIsRunningRows(false);
     runs.setRunProgressMessage(std::nullopt);
-    root.setLastErrorMessage(userMessage);
+    root.setLastErrorMessage(MessageSource::run, userMessage);
     finishRunLock(root, runs, operationID, AppOperationStatus::failed(operationSummary), std::move(operationDetail),
                   std::nullopt);
 }

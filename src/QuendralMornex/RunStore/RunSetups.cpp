@@ -48,8 +48,10 @@ void applyRunSetupLists(RunStoreRoot& store, RunStore& runs, const RunSetupTempl
     }
     switch (message.kind) {
     case RunSetupTemplateMessage::Kind::unchanged: break;
-    case RunSetupTemplateMessage::Kind::cleared: store.setLastErrorMessage(std::nullopt); break;
-    case RunSetupTemplateMessage::Kind::set: store.setLastErrorMessage(message.text); break;
+    case RunSetupTemplateMessage::Kind::cleared:
+        store.setLastErrorMessage(MessageSource::runSetups, std::nullopt);
+        break;
+    case RunSetupTemplateMessage::Kind::set: store.setLastErrorMessage(MessageSource::runSetups, message.text); break;
     }
 }
 

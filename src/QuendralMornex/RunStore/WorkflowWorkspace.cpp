@@ -65,7 +65,7 @@ bool RunStore::beginFixedCountRowBuildWorkflow(const RunSessionConfiguration& co
     root_.photoLibrary()->setWorkflowWorkspaceStateByPresetID(std::move(result.storedStates));
     showRunConfiguration(*this, normalized);
     root_.applyWorkflowWorkspaceState(result.activeState, normalized);
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::runWorkspace, std::nullopt);
     return true;
 }
 
@@ -83,7 +83,7 @@ bool RunStore::deleteAvailableImages(const std::set<Uuid>& ids)
     for (const Uuid& id : ids) selection.erase(id);
     root_.photoLibrary()->setSelectedImageIDs(std::move(selection));
     DraftStorageCoordinator::deleteStoredImages(storedFilenamesOf(deleted), root_.backings().imageFolder);
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::runWorkspace, std::nullopt);
     return true;
 }
 
@@ -111,7 +111,7 @@ bool RunStore::buildFixedCountReviewRows()
                                                                root_.now());
     } catch (...) {
         rethrowIfCancelled();
-        root_.setLastErrorMessage(errorDescription(std::current_exception()));
+        root_.setLastErrorMessage(MessageSource::runWorkspace, errorDescription(std::current_exception()));
         return false;
     }
     if (built.empty()) return false;
@@ -119,7 +119,7 @@ bool RunStore::buildFixedCountReviewRows()
     root_.photoLibrary()->setSelectedImageIDs({});
     root_.photoLibrary()->setFixedCountBuiltRows(std::move(built));
     root_.photoLibrary()->setFixedCountRowBuildPhase(FixedCountRowBuildPhase::builtReview);
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::runWorkspace, std::nullopt);
     return true;
 }
 
@@ -132,7 +132,7 @@ bool RunStore::removeFixedCountBuiltRow(const Uuid& rowID)
     root_.photoLibrary()->setFixedCountBuiltRows(std::move(removal->remainingRows));
     DraftStorageCoordinator::deleteStoredImages(storedFilenamesOf(removal->removedRow.images),
                                                 root_.backings().imageFolder);
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::runWorkspace, std::nullopt);
     return true;
 }
 
@@ -144,7 +144,7 @@ bool RunStore::returnFixedCountBuiltRowsToIntake()
     root_.photoLibrary()->setSelectedImageIDs({});
     root_.photoLibrary()->setFixedCountBuiltRows({});
     root_.photoLibrary()->setFixedCountRowBuildPhase(FixedCountRowBuildPhase::intake);
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::runWorkspace, std::nullopt);
     return true;
 }
 
@@ -154,7 +154,7 @@ bool RunStore::commitFixedCountBuiltRowsToRun()
     root_.applyWorkflowWorkspaceState(
         FixedCountRowBuildCoordinator::committedWorkspaceState(root_.photoLibrary()->fixedCountBuiltRows()),
         activeRunConfiguration());
-    root_.setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(MessageSource::runWorkspace, std::nullopt);
     return true;
 }
 

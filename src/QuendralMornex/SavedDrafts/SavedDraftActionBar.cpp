@@ -340,7 +340,7 @@ void SavedDraftActionBar::openUploadLog()
     if (trimmed.empty()) return;
     // The path was read from the drafts file: only a log of ours reaches the desktop.
     if (auto refusal = PlatformWorkspace::openUploadLog(trimmed, store_.locations().logsDirectoryPath)) {
-        store_.setLastErrorMessage(*refusal);
+        store_.setLastErrorMessage(MessageSource::logs, *refusal);
     }
 }
 

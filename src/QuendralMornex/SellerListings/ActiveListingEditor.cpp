@@ -25,6 +25,9 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
+/// The editor's own place among the store's messages.
+const MessageSlot editorMessages(MessageSource::activeListingEditor);
+
 template <class Value, class Key>
 std::optional<Value> entry(const std::map<Key, Value>& map, const Key& key)
 {
@@ -260,7 +263,7 @@ void ActiveListingEditor::publishEdits()
                     },
                 .setLastErrorMessage =
                     [&](const std::optional<std::string>& message) {
-                        onCurrentSession([&](ActiveListingEditor&) { store->setLastErrorMessage(message); });
+                        onCurrentSession([&](auto&) { store->setLastErrorMessage(editorMessages, message); });
                     },
             };
             Workflow::publish(request, dependencies);
@@ -410,7 +413,8 @@ void ActiveListingEditor::openLastLog()
 {
     const std::optional<std::string> path = shown_.header.latestUpdateLogPath;
     if (!path || !wiring_.openLog) return;
-    if (std::optional<std::string> refusal = wiring_.openLog(*path)) store_.setLastErrorMessage(*refusal);
+    if (std::optional<std::string> refusal = wiring_.openLog(*path))
+        store_.setLastErrorMessage(MessageSource::logs, *refusal);
 }
 
 void ActiveListingEditor::chooseProvider(const QString& provider)

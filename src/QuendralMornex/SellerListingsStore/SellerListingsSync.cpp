@@ -131,7 +131,7 @@ void SellerListingsStore::finishListingsSyncLock(const ListingsSyncRun& run, App
     try {
         run.context.onUiThread([&] {
             setEbaySellerListingsSyncStatusMessage(statusMessage);
-            if (reportsError) root_.setLastErrorMessage(statusMessage);
+            if (reportsError) root_.setLastErrorMessage(MessageSource::listingsSync, statusMessage);
             std::vector<AppOperationLock> locks = root_.operationLocks();
             ListingLocks::finishOperation(locks,
                                           {.operationID = run.lockID,
@@ -151,7 +151,7 @@ void SellerListingsStore::finishListingsSyncLock(const ListingsSyncRun& run, App
 void SellerListingsStore::finishListingsSyncFailed(const ListingsSyncRun& run, const std::string& description)
 {
     // The listings workspace shows no thrown error: the status line and the
-    // error line carry the failure.
+    // sync's own message carry the failure.
     const std::string message = "Seller listings sync failed for " + run.shownEnvironment + ": " + description;
     finishListingsSyncLock(run, AppOperationStatus::failed(description), message, std::nullopt, message, true);
 }
@@ -321,7 +321,7 @@ void SellerListingsStore::storeSyncedListings(const ListingsSyncRun& run, const 
         auto cached = ebaySellerListingsByEnvironment();
         cached[run.environment] = snapshot;
         setEbaySellerListingsByEnvironment(std::move(cached));
-        root_.setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(MessageSource::listingsSync, std::nullopt);
         const std::string message = "Listings sync complete. " + std::to_string(snapshot.activeListings.size()) +
                                     " active records are cached.";
         setEbaySellerListingsSyncStatusMessage(message);

@@ -7,6 +7,7 @@
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Sheets/StoreMessageAlert.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupPresentationCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupTemplateListCoordinator.h"
@@ -70,7 +71,8 @@ SheetRouter::SheetRouter(MainViewState& viewState, AppStore& store, MainViewActi
       store_(store),
       actions_(std::move(actions)),
       photoLightbox_(new PhotoLightboxModel(this)),
-      pricingComps_(new PricingCompsModel(this))
+      pricingComps_(new PricingCompsModel(this)),
+      storeMessages_(new StoreMessageAlert(store, this))
 {
     presented_ = presentedSheets();
     const auto changed = [this] {

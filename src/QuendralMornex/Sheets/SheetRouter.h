@@ -43,6 +43,7 @@ public:
 
 class ProfileSheet;
 class MassUpdateSheet;
+class StoreMessageAlert;
 
 class SheetRouter : public QObject {
     Q_OBJECT
@@ -70,6 +71,9 @@ class SheetRouter : public QObject {
     /// The profile sheet's backend, which its window shows; null until the main view hands it in.
     Q_PROPERTY(quendral::ProfileSheet* profileSheet READ profileSheet NOTIFY profileSheetChanged)
     Q_MOC_INCLUDE("QuendralMornex/Profile/ProfileSheet.h")
+    /// What the store tells, told in the sheet the seller is in (every sheet window shows it on top).
+    Q_PROPERTY(quendral::StoreMessageAlert* storeMessages READ storeMessages CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/Sheets/StoreMessageAlert.h")
     /// The mass update sheet's backend; null until the main view hands it in.
     Q_PROPERTY(quendral::MassUpdateSheet* massUpdateSheet READ massUpdateSheet NOTIFY massUpdateSheetChanged)
     Q_MOC_INCLUDE("QuendralMornex/MassUpdate/MassUpdateSheet.h")
@@ -126,6 +130,7 @@ public:
     SheetRouter(MainViewState& viewState, AppStore& store, MainViewActions actions, QObject* parent = nullptr);
 
     AppStore* store() const { return &store_; }
+    StoreMessageAlert* storeMessages() const { return storeMessages_; }
 
     // --- Presenting and dismissing ------------------------------------------------------
 
@@ -247,6 +252,7 @@ private:
     MainViewActions actions_;
     PhotoLightboxModel* photoLightbox_;
     PricingCompsModel* pricingComps_;
+    StoreMessageAlert* storeMessages_;
     std::vector<Sheet> presented_;
     bool templatePickerCanOpenRunSetup_ = false;
     struct CustomItemSpecificEditorTexts {

@@ -92,14 +92,20 @@ Item {
         objectName: "photoLightboxSheetSlot"
         sheet: SheetRouter.PhotoLightboxSheet
         sheetSource: Qt.resolvedUrl("../PhotoViewer/PhotoLightboxSheet.qml")
-        sheetProperties: ({model: routerLayer.router ? routerLayer.router.photoLightbox : null})
+        sheetProperties: ({
+            model: routerLayer.router ? routerLayer.router.photoLightbox : null,
+            storeMessages: routerLayer.router ? routerLayer.router.storeMessages : null
+        })
     }
     SheetSlot {
         router: routerLayer.router
         objectName: "pricingCompsUsedSheetSlot"
         sheet: SheetRouter.PricingCompsUsedSheet
         sheetSource: Qt.resolvedUrl("../PhotoViewer/PricingCompsUsedSheet.qml")
-        sheetProperties: ({model: routerLayer.router ? routerLayer.router.pricingComps : null})
+        sheetProperties: ({
+            model: routerLayer.router ? routerLayer.router.pricingComps : null,
+            storeMessages: routerLayer.router ? routerLayer.router.storeMessages : null
+        })
     }
 
     // Listing workspace sheets.
@@ -127,7 +133,7 @@ Item {
             initialFieldName: routerLayer.router ? routerLayer.router.customItemSpecificInitialFieldName : "",
             initialValue: routerLayer.router ? routerLayer.router.customItemSpecificInitialValue : "",
             save: (fieldName, value) => routerLayer.contentView.customItemSpecifics.save(fieldName, value),
-            dialogs: routerLayer.contentView ? routerLayer.contentView.dialogs : null,
+            storeMessages: routerLayer.router ? routerLayer.router.storeMessages : null,
             valueMaxLength: routerLayer.contentView ? routerLayer.contentView.customItemSpecifics.valueMaxLength : 0,
             valueRefusal: (fieldName, value) => routerLayer.contentView.customItemSpecifics.valueRefusal(fieldName, value)
         })
@@ -137,7 +143,10 @@ Item {
         objectName: "draftCategoryPickerSheetSlot"
         sheet: SheetRouter.DraftCategoryPickerSheet
         sheetSource: Qt.resolvedUrl("../CategoryPicker/CategoryPickerSheet.qml")
-        sheetProperties: ({picker: routerLayer.contentView ? routerLayer.contentView.draftCategoryPicker : null})
+        sheetProperties: ({
+            picker: routerLayer.contentView ? routerLayer.contentView.draftCategoryPicker : null,
+            storeMessages: routerLayer.router ? routerLayer.router.storeMessages : null
+        })
     }
 
     // The run setup's category picker: up while the run setup's picker context
@@ -152,7 +161,8 @@ Item {
         Component.onCompleted: loadWhileUp()
         function loadWhileUp() {
             routerLayer.loadWhileUp(runSetupCategoryPickerSlot, Qt.resolvedUrl("../CategoryPicker/CategoryPickerSheet.qml"),
-                                    () => ({picker: routerLayer.contentView.runSetupCategoryPicker}))
+                                    () => ({picker: routerLayer.contentView.runSetupCategoryPicker,
+                                            storeMessages: routerLayer.router ? routerLayer.router.storeMessages : null}))
         }
         onLoaded: routerLayer.showOverRunSetupSheet(item, runSetupCategoryPickerSlot.Window.window)
     }
@@ -169,7 +179,8 @@ Item {
         Component.onCompleted: loadWhileUp()
         function loadWhileUp() {
             routerLayer.loadWhileUp(runSetupTemplateSaveSheetSlot, Qt.resolvedUrl("../RunSetup/RunSetupTemplateNameSheet.qml"),
-                                    () => ({nameSheet: routerLayer.contentView.runSetupTemplateSaveSheet}))
+                                    () => ({nameSheet: routerLayer.contentView.runSetupTemplateSaveSheet,
+                                            storeMessages: routerLayer.router ? routerLayer.router.storeMessages : null}))
         }
         onLoaded: routerLayer.showOverRunSetupSheet(item, runSetupTemplateSaveSheetSlot.Window.window)
     }

@@ -7,7 +7,8 @@ import QuendralMornex
 // sheet asks for; shown through SheetPlacement, it gives way to a smaller
 // screen and the view scrolls. Closing it (the view, Escape, the window's
 // close button) is the router's to handle; the layer connects that when it
-// shows the window.
+// shows the window. While it is the sheet on top, the store's messages are
+// told over it.
 Window {
     id: sheetWindow
 
@@ -38,5 +39,11 @@ Window {
         objectName: "sheetViewLoader"
         anchors.fill: parent
         sourceComponent: sheetWindow.view
+    }
+
+    // What the store tells while the seller is in this sheet is told here, not behind it.
+    StoreMessageAlertDialog {
+        alert: sheetWindow.router ? sheetWindow.router.storeMessages : null
+        hostWindow: sheetWindow
     }
 }

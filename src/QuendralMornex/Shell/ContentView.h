@@ -563,8 +563,9 @@ private:
     // Made after the three states and destroyed before them, so it never reads
     // a state already gone. It hands a confirmed publish to the publishing
     // backend declared below, which is made by the time a publish is confirmed.
+    // The store's messages are told in the sheet the seller is in, the main window's alert waiting while one is up.
     std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(
-        viewState_, store_, draftPublishing_, mainViewActions());
+        viewState_, store_, draftPublishing_, mainViewActions(), sheets_->storeMessages());
     // Change observation: made after the state it watches.
     WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(viewState_, store_, this);
     // Draft editing. Declared after the state they work on, so

@@ -56,7 +56,7 @@ void DraftSpecificsFill::performDraftFillPhotoSelection(const DraftFillPhotoSele
     if (context.target.kind == DraftFillPhotoSelectionTarget::Kind::savedDraft) {
         const SavedListingDraft* draft = store_.drafts()->savedDraftWithID(id);
         if (!draft) {
-            store_.setLastErrorMessage(std::string("Draft not found."));
+            store_.setLastErrorMessage(MessageSource::specificsFill, std::string("Draft not found."));
             return;
         }
         const SavedListingDraft chosen = *draft;
@@ -70,7 +70,7 @@ void DraftSpecificsFill::performDraftFillPhotoSelection(const DraftFillPhotoSele
     const auto& results = store_.photoLibrary()->rowRunResultsByRowID();
     const auto result = results.find(id);
     if (!row || result == results.end()) {
-        store_.setLastErrorMessage(std::string("Draft group not found."));
+        store_.setLastErrorMessage(MessageSource::specificsFill, std::string("Draft group not found."));
         return;
     }
     const ImageRow chosenRow = *row;

@@ -33,6 +33,7 @@
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
+#include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "QuendralWorkflowCore/PhotoWorkspace/WorkflowWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
@@ -90,6 +91,14 @@ AppStore::AppStore(Environment environment, QObject* parent)
       jobs_(std::make_unique<AsyncJobs>()),
       sellerWorkspaceWrites_(std::make_unique<SellerWorkspaceWrites>())
 {
+    // Followed on the UI thread, once a burst of photo copies, as they move.
+    sellerWorkspaceWrites_->setOnChange([this, post = jobs_->uiThreadPoster(), queued = draftSaveWritesMoveQueued_] {
+        if (queued->exchange(true)) return;
+        post([this, queued] {
+            queued->store(false);
+            draftSaveWritesMoved();
+        });
+    });
     locations_ = AppStoreLocations::make(environment_.appFolder,
                                          environment_.legacyAppFolder.value_or(environment_.appFolder));
     programmedAdditionalKeyNames_ = ProfileSecretsStore::defaultProgrammedAdditionalKeyNames();
@@ -104,7 +113,6 @@ AppStore::AppStore(Environment environment, QObject* parent)
         environment_.now);
     backings_ = SellerWorkspaceBackings::singleFolder(locations_);
     prepareStorage();
-    startUpMessage_ = lastErrorMessage_;
 }
 
 AppStore::~AppStore() { close(); }
@@ -184,8 +192,15 @@ void AppStore::noteSellerFileProblem(const std::string& message)
     if (gatheredFileProblems_) {
         gatheredFileProblems_->push_back(message);
     } else {
-        setLastErrorMessage(message);
+        tellSellerFileProblems(message);
     }
+}
+
+void AppStore::tellSellerFileProblems(const std::string& lines)
+{
+    // What the seller has not read yet of the files stays: the new lines go below it.
+    const std::optional<std::string> standing = lastErrorMessage(MessageSource::sellerFiles);
+    setLastErrorMessage(MessageSource::sellerFiles, standing ? *standing + "\n" + lines : lines);
 }
 
 AppStore::SellerFileProblemsGathering::SellerFileProblemsGathering(AppStore& store)
@@ -201,7 +216,7 @@ AppStore::SellerFileProblemsGathering::~SellerFileProblemsGathering()
     if (outer_) {
         outer_->insert(outer_->end(), problems_.begin(), problems_.end());
     } else {
-        store_.setLastErrorMessage(text::join(problems_, "\n"));
+        store_.tellSellerFileProblems(text::join(problems_, "\n"));
     }
 }
 
@@ -219,18 +234,87 @@ std::optional<std::string> AppStore::setAsideUnreadableSellerFile(const fs::path
 
 // --- Shared state ---------------------------------------------------------------
 
-void AppStore::setLastErrorMessage(std::optional<std::string> message)
+std::optional<std::string> AppStore::lastErrorMessage(const MessageSlot& slot) const
 {
-    // A message told again is told anew: what was under way before it clears it no more.
-    ++lastErrorMessageMark_;
-    if (message == lastErrorMessage_) return;
-    lastErrorMessage_ = std::move(message);
+    if (const StoreMessage* message = messages_.inSlot(slot)) return message->text;
+    return std::nullopt;
+}
+
+std::optional<std::string> AppStore::newestLastErrorMessage(MessageSource source) const
+{
+    if (const StoreMessage* message = messages_.newest(source)) return message->text;
+    return std::nullopt;
+}
+
+void AppStore::lastErrorMessagesMoved()
+{
+    newestLastErrorMessage_.reset();
+    if (!messages_.unread().empty()) newestLastErrorMessage_ = messages_.unread().back().text;
     emit lastErrorMessageChanged();
 }
 
-void AppStore::clearLastErrorMessageToldBefore(std::uint64_t mark)
+void AppStore::setLastErrorMessage(const MessageSlot& slot, std::optional<std::string> message,
+                                   const MessageTelling& telling)
 {
-    if (mark == lastErrorMessageMark_) setLastErrorMessage(std::nullopt);
+    if (!message) {
+        if (messages_.clear(slot)) lastErrorMessagesMoved();
+        return;
+    }
+    if (keeping(slot.source) == MessageKeeping::activityEntry && !telling.operationID && !telling.refusal)
+        keepInTheActivityCenter(slot, *message, telling.partly);
+    if (messages_.tell(slot, std::move(*message), telling)) lastErrorMessagesMoved();
+}
+
+void AppStore::keepInTheActivityCenter(const MessageSlot& slot, const std::string& message, bool partly)
+{
+    // Told again while its last word is unread (the same failure, or more of
+    // it): one outcome, whose entry says what the alert says now.
+    const auto kept = toldFailureEntries_.find(slot);
+    const bool entryStands = kept != toldFailureEntries_.end() &&
+                             std::any_of(operationLocks_.begin(), operationLocks_.end(),
+                                         [&](const AppOperationLock& lock) { return lock.id == kept->second.first; });
+    if (entryStands && (kept->second.second == message || messages_.inSlot(slot))) {
+        if (kept->second.second == message) return;
+        std::vector<AppOperationLock> locks = operationLocks_;
+        AppOperationLockCoordinator::updateOperation(locks, {.operationID = kept->second.first, .detail = message},
+                                                     now());
+        setOperationLocks(std::move(locks));
+        kept->second.second = message;
+        return;
+    }
+    std::vector<AppOperationLock> locks = operationLocks_;
+    const Uuid entry = AppOperationLockCoordinator::recordToldFailure(locks, std::string(activityTitle(slot.source)),
+                                                                      message, partly, now());
+    setOperationLocks(std::move(locks));
+    toldFailureEntries_[slot] = {entry, message};
+}
+
+void AppStore::clearLastErrorMessageToldBefore(const MessageSlot& slot, std::uint64_t mark)
+{
+    if (messages_.clearToldBefore(slot, mark)) lastErrorMessagesMoved();
+}
+
+void AppStore::keepToldFailure(MessageSource source, const std::string& message, bool partly)
+{
+    std::vector<AppOperationLock> locks = operationLocks_;
+    AppOperationLockCoordinator::recordToldFailure(locks, std::string(activityTitle(source)), message, partly, now());
+    setOperationLocks(std::move(locks));
+}
+
+void AppStore::readLastErrorMessage(const Uuid& messageID)
+{
+    if (messages_.read(messageID)) lastErrorMessagesMoved();
+}
+
+void AppStore::clearLastErrorMessages()
+{
+    if (messages_.clearAll()) lastErrorMessagesMoved();
+}
+
+QString AppStore::lastErrorMessageText() const
+{
+    const std::optional<std::string> message = lastErrorMessage();
+    return message ? QString::fromStdString(*message) : QString();
 }
 
 void AppStore::setSellerWorkspaceNotice(std::optional<std::string> notice)
@@ -240,11 +324,6 @@ void AppStore::setSellerWorkspaceNotice(std::optional<std::string> notice)
     if (!notice) SellerWorkspaceNoticeFile::remove(locations_.sellerWorkspacesDirectoryPath);
     sellerWorkspaceNotice_ = std::move(notice);
     emit sellerWorkspaceNoticeChanged();
-}
-
-QString AppStore::lastErrorMessageText() const
-{
-    return lastErrorMessage_ ? QString::fromStdString(*lastErrorMessage_) : QString();
 }
 
 void AppStore::setProfile(UserProfile profile)
@@ -345,7 +424,12 @@ void AppStore::resetTransientSessionState(std::optional<RunPresetID> activePrese
     drafts_->setLatestDraftUploadLogPathByDraftID({});
     sellerListings_->setLatestActiveListingUpdateLogPathByListingID({});
     runs_->setLastRunResultsFilePath(std::nullopt);
-    setOperationLocks({});
+    // A failure the seller has not dismissed outlives the reset: the reset
+    // starts the run workspace over, it does not answer what went wrong.
+    std::vector<AppOperationLock> unanswered;
+    for (const AppOperationLock& lock : operationLocks_)
+        if (lock.needsAttention()) unanswered.push_back(lock);
+    setOperationLocks(std::move(unanswered));
 
     runs_->setActiveRunOperationID(std::nullopt);
     ebayAccount_->setActiveEbayAccountSyncOperationID(std::nullopt);
@@ -367,14 +451,17 @@ void AppStore::resetWorkspace(std::optional<RunPresetID> preserving)
     // The reset empties the lock list and the live editor's photo folders, so
     // it must not run under a publish or sync that still owns them.
     if (const AppOperationLock* running = firstActiveOperationLock()) {
-        setLastErrorMessage("Wait for \"" + running->title + "\" to finish before resetting the workspace.");
+        setLastErrorMessage(MessageSource::workspaceReset,
+                            "Wait for \"" + running->title + "\" to finish before resetting the workspace.",
+                            {.refusal = true});
         return;
     }
     try {
         resetTransientSessionState(preserving);
-        setLastErrorMessage(std::nullopt);
+        setLastErrorMessage(MessageSource::workspaceReset, std::nullopt);
     } catch (...) {
-        setLastErrorMessage("Failed to reset workspace: " + errorReason(std::current_exception()));
+        setLastErrorMessage(MessageSource::workspaceReset,
+                            "Failed to reset workspace: " + errorReason(std::current_exception()));
     }
 }
 
@@ -826,12 +913,8 @@ void AppStore::showLoadedRunUsageReports(RunUsageReportsLoad& load)
     // A failed write of the filled-in counts ends start-up's last step, as
     // it would have ended the step on this thread.
     if (load.failure) problems.push_back("Failed to initialize app storage: " + errorReason(load.failure));
-    if (!problems.empty()) {
-        // Told in the one message of start-up while the seller still sees it.
-        std::string message = text::join(problems, "\n");
-        if (startUpMessage_ && lastErrorMessage_ == startUpMessage_) message = *startUpMessage_ + "\n" + message;
-        setLastErrorMessage(std::move(message));
-    }
+    // Told below what start-up told of the files, while the seller has not read it.
+    if (!problems.empty()) tellSellerFileProblems(text::join(problems, "\n"));
     if (!load.failure) showRunUsageReports(load.loaded.reports, load.loaded.generation);
 }
 
@@ -869,7 +952,7 @@ void AppStore::saveProfileToDisk(const UserProfile& profile)
     if (unreadableProfileReason_ && fs::exists(fs::symlink_status(locations_.profilePath))) {
         // The file on disk never reached the store: keep it before replacing it.
         const fs::path keptAs = files::setAsideDamagedFile(locations_.profilePath, now());
-        setLastErrorMessage(files::unreadableFileNotice(locations_.profilePath, keptAs, *unreadableProfileReason_));
+        tellSellerFileProblems(files::unreadableFileNotice(locations_.profilePath, keptAs, *unreadableProfileReason_));
     }
     unreadableProfileReason_.reset();
     files::writeAtomically(locations_.profilePath, text);
@@ -930,7 +1013,8 @@ void AppStore::reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<
             storage.saveLocalState(state, workspacePaths(environment));
             changed = true;
         } catch (...) {
-            setLastErrorMessage("Failed to save eBay draft defaults: " + errorReason(std::current_exception()));
+            setLastErrorMessage(MessageSource::ebayDraftDefaults,
+                                "Failed to save eBay draft defaults: " + errorReason(std::current_exception()));
         }
     }
     if (changed) refreshProfileWorkspaceMirrors();

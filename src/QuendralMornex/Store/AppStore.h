@@ -1,7 +1,7 @@
 #pragma once
 // The central store: the one object that holds state worth keeping. It is a
 // thin root on the UI thread. What it holds itself is what every area shares:
-// the profile, the seller workspaces, the operation locks, the latest error,
+// the profile, the seller workspaces, the operation locks, the messages told,
 // the data folder's locations and the services over the secure store. The
 // rest lives in one area backend each, owned here and shown to QML as a
 // constant property:
@@ -54,6 +54,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +94,7 @@
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralMornex/StoreShared/SellerFileReads.h"
 #include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
+#include "QuendralWorkflowCore/OperationLocks/StoreMessages.h"
 #include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 namespace quendral {
@@ -269,10 +271,36 @@ public:
 
     // --- Shared state ---------------------------------------------------------
 
-    const std::optional<std::string>& lastErrorMessage() const { return lastErrorMessage_; }
-    void setLastErrorMessage(std::optional<std::string> message) override;
-    std::uint64_t lastErrorMessageMark() const override { return lastErrorMessageMark_; }
-    void clearLastErrorMessageToldBefore(std::uint64_t mark) override;
+    /// What the store told the seller and the seller has not read yet, oldest
+    /// first: each source's own, so that no outcome wipes another (a source
+    /// clears only its own). A failure of work is kept in the Activity Center
+    /// too, in an entry of its own or in its operation's, until dismissed.
+    const std::vector<StoreMessage>& lastErrorMessages() const { return messages_.unread(); }
+    /// The slot's message; none once read or cleared.
+    std::optional<std::string> lastErrorMessage(const MessageSlot& slot) const;
+    /// The newest of the source's messages still unread.
+    std::optional<std::string> newestLastErrorMessage(MessageSource source) const;
+    /// The newest message still unread, of whichever source.
+    const std::optional<std::string>& lastErrorMessage() const { return newestLastErrorMessage_; }
+    /// Tells `message` in its source's slot, in place of what that slot told
+    /// before, or clears the slot (none); the other slots keep theirs.
+    void setLastErrorMessage(const MessageSlot& slot, std::optional<std::string> message,
+                             const MessageTelling& telling) override;
+    void setLastErrorMessage(const MessageSlot& slot, std::optional<std::string> message)
+    {
+        setLastErrorMessage(slot, std::move(message), {});
+    }
+    /// Moves on with every message of the slot set or cleared.
+    std::uint64_t lastErrorMessageMark(const MessageSlot& slot) const override { return messages_.mark(slot); }
+    /// Clears the slot's message when it is still the one that stood at `mark`.
+    void clearLastErrorMessageToldBefore(const MessageSlot& slot, std::uint64_t mark) override;
+    /// Keeps a failure told elsewhere (over a sheet, by its own result) in the
+    /// Activity Center as the store keeps the ones it tells itself.
+    void keepToldFailure(MessageSource source, const std::string& message, bool partly = false);
+    /// The seller read the message (its alert's OK).
+    void readLastErrorMessage(const Uuid& messageID);
+    /// Every message counts as read (the factory reset erases what they told of).
+    void clearLastErrorMessages();
     QString lastErrorMessageText() const;
     /// What a sign-in told the seller of the drafts it moved (merged, sent
     /// back to their seller, kept apart): news, not a failure, and no run's:
@@ -328,7 +356,8 @@ public:
     /// it, when they copy into it).
     void deleteSellerWorkspaceOnceDraftSavesSettle(SellerWorkspaceID workspaceID, WorkspaceChangeFinished finished);
     /// While a save copies photos: what the deletion's confirmation of the
-    /// workspace adds, that the save still runs and where its drafts go.
+    /// workspace adds, that the save still runs and where its drafts go. It
+    /// follows the saves: `draftSavesCopyingChanged` says when to read it again.
     std::optional<std::string> sellerWorkspaceDeletionSaveNote(const SellerWorkspaceID& workspaceID) const;
     /// As the deletion's confirmation opens and closes unconfirmed: from the
     /// opening, every save copying or begun meanwhile is the deletion's to
@@ -947,6 +976,17 @@ public:
     std::optional<DraftSaveWaitRules::Told> tellEndedDraftSaveWait(const EndedDraftSaveWait& ended);
     /// By wait lock: the workspace its saves' unsaved rows stayed in.
     std::map<Uuid, SellerWorkspaceID> draftSaveWaitRowsWorkspaces_;
+    /// By lock of a wait still shown: what it holds back, for its words.
+    std::map<Uuid, DraftSaveWaitRules::Held> shownDraftSaveWaits_;
+    /// The lock's words as the saves stand now: how many drafts copy, and the photo being copied.
+    void followDraftSaveWait(std::vector<AppOperationLock>& locks, const Uuid& lockID,
+                             const DraftSaveWaitRules::Held& held, const DraftSaveWaitRules::Copying& copying) const;
+    /// On the UI thread, after the saves' writes moved: every wait shown says
+    /// what it waits for now, however long its worker takes to start, and
+    /// `draftSavesCopyingChanged` tells the rest.
+    void draftSaveWritesMoved();
+    /// One call queued at a time, however many photos copy meanwhile.
+    std::shared_ptr<std::atomic<bool>> draftSaveWritesMoveQueued_ = std::make_shared<std::atomic<bool>>(false);
     /// A workspace by its trimmed user name, else its user id.
     std::string sellerWorkspaceDisplayName(const SellerWorkspaceID& workspaceID) const;
     /// Where the change left the saves' drafts and rows.
@@ -1109,6 +1149,9 @@ public:
 
 signals:
     void lastErrorMessageChanged();
+    /// What the saves of rows as drafts write moved (one began, copied a
+    /// photo, landed or ended); the waits' locks follow it already.
+    void draftSavesCopyingChanged();
     void sellerWorkspaceNoticeChanged();
     void profileChanged();
     void operationLocksChanged();
@@ -1151,8 +1194,6 @@ private:
     bool readRunUsageReports(RunUsageReportsLoad& load, const CancellationToken& stop) const;
     std::function<void(const CancellationToken&)> beforeRunUsageReportsRead_;
     void showLoadedRunUsageReports(RunUsageReportsLoad& load);
-    /// What start-up told the seller, while it is still what they see.
-    std::optional<std::string> startUpMessage_;
 
     /// The start-up sequence. A damaged file of the seller's is set aside and
     /// reported on its own; any other failing step ends the sequence, and
@@ -1168,6 +1209,8 @@ private:
     bool profileCameFromFile_ = false;
     bool closed_ = false;
     SellerFileReads sellerFileReads_;
+    /// Below what the seller has not read yet of the seller's files.
+    void tellSellerFileProblems(const std::string& lines);
     /// The innermost gathering's lines; null while none lives.
     std::vector<std::string>* gatheredFileProblems_ = nullptr;
 
@@ -1182,8 +1225,16 @@ private:
     std::unique_ptr<EbayOAuthSessionStore> ebayOAuthSessionStore_;
     std::unique_ptr<SellerWorkspaceStorageCoordinator> sellerWorkspaceStorageCoordinator_;
 
-    std::optional<std::string> lastErrorMessage_;
-    std::uint64_t lastErrorMessageMark_ = 0;
+    StoreMessages messages_;
+    std::optional<std::string> newestLastErrorMessage_;
+    /// A failure of work told in `slot`, kept in the Activity Center: an
+    /// entry of its own, or the slot's entry still unread brought up to date.
+    void keepInTheActivityCenter(const MessageSlot& slot, const std::string& message, bool partly);
+    /// Announces a change of the messages, the newest one kept at hand first.
+    void lastErrorMessagesMoved();
+    /// Per slot: its latest Activity Center entry and what that entry says, so
+    /// that a failure told again as it stands keeps one entry.
+    std::map<MessageSlot, std::pair<Uuid, std::string>> toldFailureEntries_;
     std::optional<std::string> sellerWorkspaceNotice_;
     UserProfile profile_;
     std::vector<AppOperationLock> operationLocks_;

@@ -175,7 +175,7 @@ void AppStore::clearCachedEbaySellerListings(EbayEnvironment environment)
     sellerListings_->setEbaySellerListingsByEnvironment(std::move(cached));
     sellerListings_->setEbaySellerListingsSyncStatusMessage("Cleared cached active listings for " +
                                                             std::string(displayName(environment)) + ".");
-    setLastErrorMessage(std::nullopt);
+    setLastErrorMessage(MessageSource::listingsCache, std::nullopt);
 }
 
 } // namespace quendral

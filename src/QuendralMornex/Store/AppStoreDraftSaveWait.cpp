@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -183,16 +185,12 @@ void AppStore::endSellerWorkspaceDeletionConfirmation()
     wait->takeWatched();
     wait->watch.reset();
     // Nothing is deleted: a save still under way tells its own end, and one that ended meanwhile tells it now,
-    // as it would have, of a workspace that is still there.
+    // as it would have, of a workspace that is still there: each in its own
+    // place, in the window the seller is in (the profile sheet, over which
+    // the confirmation was).
     sellerWorkspaceWrites_->letGo(wait->saves);
-    std::string told;
-    for (const std::shared_ptr<const SellerWorkspaceWrites::Outcome>& save : wait->saves) {
-        const std::optional<std::string> message = drafts_->endedDraftSaveMessage(*save);
-        if (!message) continue;
-        if (!told.empty()) told += "\n";
-        told += *message;
-    }
-    if (!told.empty()) setLastErrorMessage(told);
+    for (const std::shared_ptr<const SellerWorkspaceWrites::Outcome>& save : wait->saves)
+        drafts_->tellEndedDraftSave(*save);
 }
 
 DraftSaveWaitRules::Held AppStore::sellerWorkspaceDeletionHeld(const SellerWorkspaceID& workspaceID) const
@@ -326,13 +324,47 @@ void AppStore::showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::
     std::vector<AppOperationLock> locks = operationLocks_;
     if (!wait.lockID) {
         wait.lockID = Locks::beginOperation(locks, DraftSaveWaitRules::waitLock(copying, wait.held), now());
+        shownDraftSaveWaits_[*wait.lockID] = wait.held;
     } else {
         // Once asked to stop, the lock says so until the wait ends.
         if (stopAskedFor(locks, *wait.lockID)) return;
-        Locks::updateOperation(
-            locks, {.operationID = *wait.lockID, .progressLabel = DraftSaveWaitRules::progressLabel(copying)}, now());
+        followDraftSaveWait(locks, *wait.lockID, wait.held, copying);
     }
     setOperationLocks(std::move(locks));
+}
+
+void AppStore::followDraftSaveWait(std::vector<AppOperationLock>& locks, const Uuid& lockID,
+                                   const DraftSaveWaitRules::Held& held,
+                                   const DraftSaveWaitRules::Copying& copying) const
+{
+    Locks::updateOperation(locks,
+                           {.operationID = lockID,
+                            .detail = DraftSaveWaitRules::waitLock(copying, held).detail,
+                            .progressLabel = DraftSaveWaitRules::progressLabel(copying)},
+                           now());
+}
+
+void AppStore::draftSaveWritesMoved()
+{
+    if (closed_) return;
+    // A wait's worker may still be queued behind the saves it waits for: the
+    // lock follows the saves from here, a save begun after the click counted too.
+    const std::optional<DraftSaveWaitRules::Copying> copying = sellerWorkspaceWrites_->copying();
+    if (copying && !shownDraftSaveWaits_.empty()) {
+        std::vector<AppOperationLock> locks = operationLocks_;
+        const std::vector<AppOperationLock> before = locks;
+        for (const auto& [lockID, held] : shownDraftSaveWaits_) {
+            const auto lock = std::find_if(locks.begin(), locks.end(),
+                                           [&](const AppOperationLock& shown) { return shown.id == lockID; });
+            if (lock == locks.end() || lock->status.kind != AppOperationStatus::Kind::running) continue;
+            const std::string detail = DraftSaveWaitRules::waitLock(*copying, held).detail;
+            const std::string label = DraftSaveWaitRules::progressLabel(*copying);
+            if (lock->detail == detail && lock->progressLabel == label) continue;
+            followDraftSaveWait(locks, lockID, held, *copying);
+        }
+        if (!(locks == before)) setOperationLocks(std::move(locks));
+    }
+    emit draftSavesCopyingChanged();
 }
 
 std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSaveWait& wait, bool thrown)
@@ -358,6 +390,7 @@ std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSave
                            now());
     setOperationLocks(std::move(locks));
     const Uuid lockID = *std::exchange(wait.lockID, std::nullopt);
+    shownDraftSaveWaits_.erase(lockID);
     if (thrown) return std::nullopt;
     // The saves were made in the workspace still bound: the change comes after.
     // Numbered as the queue stands now, for rows the change takes with their

@@ -104,7 +104,8 @@ void AppStore::persistEbayCredentials(const EbayOAuthEnvironmentCredentials& cre
         saveProfileToDisk();
         refreshProfileWorkspaceMirrors();
     } catch (const std::exception&) {
-        setLastErrorMessage("Failed to save updated eBay OAuth credentials: " + errorReason(std::current_exception()));
+        setLastErrorMessage(MessageSource::ebaySignIn,
+                            "Failed to save updated eBay OAuth credentials: " + errorReason(std::current_exception()));
     }
 }
 

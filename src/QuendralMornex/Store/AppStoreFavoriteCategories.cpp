@@ -49,11 +49,12 @@ void AppStore::reconcileFavoriteDraftCategoriesIfNeeded()
     try {
         sellerWorkspaceStorageCoordinator_->saveLocalState(state, paths);
     } catch (const std::exception&) {
-        setLastErrorMessage("Failed to save favorite categories: " + errorReason(std::current_exception()));
+        setLastErrorMessage(MessageSource::favoriteCategories,
+                            "Failed to save favorite categories: " + errorReason(std::current_exception()));
         return;
     }
     refreshProfileWorkspaceMirrors();
-    setLastErrorMessage(std::nullopt);
+    setLastErrorMessage(MessageSource::favoriteCategories, std::nullopt);
 }
 
 FavoriteDraftCategoryToggleResult AppStore::toggleFavoriteDraftCategory(const EbayCategoryOption& option)
@@ -71,11 +72,12 @@ FavoriteDraftCategoryToggleResult AppStore::toggleFavoriteDraftCategory(const Eb
     try {
         sellerWorkspaceStorageCoordinator_->saveLocalState(state, paths);
     } catch (const std::exception&) {
-        setLastErrorMessage("Failed to save favorite categories: " + errorReason(std::current_exception()));
+        setLastErrorMessage(MessageSource::favoriteCategories,
+                            "Failed to save favorite categories: " + errorReason(std::current_exception()));
         return FavoriteDraftCategoryToggleResult::unchanged();
     }
     refreshProfileWorkspaceMirrors();
-    setLastErrorMessage(std::nullopt);
+    setLastErrorMessage(MessageSource::favoriteCategories, std::nullopt);
     return resolution.result;
 }
 

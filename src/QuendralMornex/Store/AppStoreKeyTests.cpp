@@ -82,7 +82,7 @@ void AppStore::storeRunUsageReport(const RunUsageReport& report)
 {
     finishLoadingRunUsageReports();
     const RunUsageReportWrites::Written written = runUsageReportWrites_->store(
-        report, [this](const std::string& line) { setLastErrorMessage(line); });
+        report, [this](const std::string& line) { setLastErrorMessage(MessageSource::runUsageReports, line); });
     showRunUsageReports(written.reports, written.generation);
 }
 
@@ -101,7 +101,7 @@ void AppStore::storeRunUsageReport(const AsyncJobs::Context& context, const RunU
     // The list shown until now is let go here, on the worker, and not on the UI thread.
     std::shared_ptr<const std::vector<RunUsageReport>> shownBefore;
     context.onUiThread([&] {
-        for (const std::string& line : notices) setLastErrorMessage(line);
+        for (const std::string& line : notices) setLastErrorMessage(MessageSource::runUsageReports, line);
         if (failure) return;
         shownBefore = runs_->sharedRunUsageReports();
         showRunUsageReports(written.reports, written.generation);

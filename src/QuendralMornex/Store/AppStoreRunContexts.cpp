@@ -43,7 +43,8 @@ void AppStore::refreshRunContexts()
         RunSessionConfiguration configuration = runs_->activeRunConfiguration();
         configuration.runContextID.clear();
         runs_->setActiveRunConfiguration(std::move(configuration));
-        setLastErrorMessage("Failed to load Draft Builder setups: " + errorReason(std::current_exception()));
+        setLastErrorMessage(MessageSource::runSetups,
+                            "Failed to load Draft Builder setups: " + errorReason(std::current_exception()));
         return;
     }
     runs_->setRunContexts(contexts);

@@ -663,11 +663,12 @@ void AppStore::saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredent
         setProfile(std::move(profile));
         saveProfileToDisk();
     } catch (...) {
-        setLastErrorMessage("Failed to save eBay authorization state: " + errorReason(std::current_exception()));
+        setLastErrorMessage(MessageSource::ebaySignIn,
+                            "Failed to save eBay authorization state: " + errorReason(std::current_exception()));
         return;
     }
     refreshProfileWorkspaceMirrors();
-    setLastErrorMessage(std::nullopt);
+    setLastErrorMessage(MessageSource::ebaySignIn, std::nullopt);
 }
 
 // --- Factory reset -------------------------------------------------------------------------
@@ -705,6 +706,10 @@ void AppStore::eraseAllLocalAppDataForFactoryReset()
     ensureStorageDirectories();
     ensureDefaultRunContextFiles();
     resetTransientSessionState(std::nullopt);
+    // Everything goes: what was told of the data too.
+    setOperationLocks({});
+    toldFailureEntries_.clear();
+    clearLastErrorMessages();
 
     setProfile(UserProfile::empty());
     sellerWorkspaceRegistry_ = SellerWorkspaceRegistry::empty();
@@ -734,7 +739,6 @@ void AppStore::eraseAllLocalAppDataForFactoryReset()
     reloadWorkspaceEbayCaches(*this);
     reloadWorkspaceRecords(*this);
     loadRunUsageReports();
-    setLastErrorMessage(std::nullopt);
 }
 
 } // namespace quendral

@@ -15,6 +15,11 @@ bool AsyncJobsMailbox::post(std::function<void()> call)
 
 const CancellationToken& AsyncJobs::Context::closing() const { return mailbox_->closing; }
 
+std::function<void(std::function<void()>)> AsyncJobs::uiThreadPoster() const
+{
+    return [mailbox = mailbox_](std::function<void()> call) { mailbox->post(std::move(call)); };
+}
+
 void AsyncJobs::Context::hop(const std::function<void()>& work) const
 {
     Q_ASSERT_X(QThread::currentThread() != mailbox_->uiThread, "AsyncJobs::Context::onUiThread",

@@ -108,6 +108,10 @@ public:
                            std::function<void(std::exception_ptr)>(std::move(onError)), *writer_);
     }
 
+    /// What queues a call on the UI thread from any thread without waiting
+    /// for it (a worker telling the window that something moved); calls
+    /// queued once the jobs close are dropped, and so are calls not yet run.
+    std::function<void(std::function<void()>)> uiThreadPoster() const;
     /// Cancels every running job's token; results are still delivered.
     void cancelAll();
     /// Waits until no job runs on a worker or the writer; outcomes may still

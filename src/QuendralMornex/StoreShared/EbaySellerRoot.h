@@ -1,7 +1,7 @@
 #pragma once
 // What the three areas that call eBay for the seller (live listings, account
 // data, publishing) take of the store's root: the shared state (profile,
-// locks, error line, clock), where the files are, and the seller and eBay
+// locks, messages, clock), where the files are, and the seller and eBay
 // steps the root owns because every area's work goes through them. The root
 // implements it once and hands itself to each area, so no area includes the
 // root; the account and publishing areas ask a little more of it
@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
@@ -25,6 +26,7 @@
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralMornex/StoreShared/SellerMarketplaceRoot.h"
+#include "QuendralWorkflowCore/OperationLocks/StoreMessages.h"
 
 namespace quendral {
 
@@ -38,7 +40,13 @@ public:
     virtual const UserProfile& profile() const = 0;
     virtual const std::vector<AppOperationLock>& operationLocks() const = 0;
     virtual void setOperationLocks(std::vector<AppOperationLock> locks) = 0;
-    virtual void setLastErrorMessage(std::optional<std::string> message) = 0;
+    /// Tells a message in its source's slot, or clears that slot alone.
+    virtual void setLastErrorMessage(const MessageSlot& slot, std::optional<std::string> message,
+                                     const MessageTelling& telling) = 0;
+    void setLastErrorMessage(const MessageSlot& slot, std::optional<std::string> message)
+    {
+        setLastErrorMessage(slot, std::move(message), {});
+    }
     virtual Date now() const = 0;
     virtual AsyncJobs& jobs() = 0;
     virtual const AppStoreLocations& locations() const = 0;

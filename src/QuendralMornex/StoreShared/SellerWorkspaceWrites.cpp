@@ -7,6 +7,8 @@ namespace quendral {
 
 SellerWorkspaceWrites::SellerWorkspaceWrites() : shared_(std::make_shared<SellerWorkspaceWritesShared>()) {}
 
+void SellerWorkspaceWrites::setOnChange(std::function<void()> onChange) { shared_->onChange = std::move(onChange); }
+
 SellerWorkspaceWrites::Write::Write(std::shared_ptr<SellerWorkspaceWritesShared> shared, const Copying& planned,
                                     CancellationToken closing)
     : shared_(std::move(shared)), closing_(std::move(closing))
@@ -20,16 +22,19 @@ std::shared_ptr<SellerWorkspaceWrites::Write> SellerWorkspaceWrites::begin(const
                                                                            const CancellationToken& closing)
 {
     std::shared_ptr<Write> write(new Write(shared_, planned, closing));
-    const std::lock_guard lock(shared_->mutex);
-    std::erase_if(shared_->writes, [](const SellerWorkspaceWritesShared::Entry& entry) {
-        return entry.write.expired() && !entry.outcome->writing();
-    });
-    shared_->writes.push_back({.write = write, .outcome = write->outcome_, .cancellation = write->cancellation_});
-    for (Watch* watch : shared_->watches) {
-        write->outcome_->watched = true;
-        watch->outcomes_.push_back(write->outcome_);
+    {
+        const std::lock_guard lock(shared_->mutex);
+        std::erase_if(shared_->writes, [](const SellerWorkspaceWritesShared::Entry& entry) {
+            return entry.write.expired() && !entry.outcome->writing();
+        });
+        shared_->writes.push_back({.write = write, .outcome = write->outcome_, .cancellation = write->cancellation_});
+        for (Watch* watch : shared_->watches) {
+            write->outcome_->watched = true;
+            watch->outcomes_.push_back(write->outcome_);
+        }
+        shared_->changed.notify_all();
     }
-    shared_->changed.notify_all();
+    shared_->changedNow();
     return write;
 }
 
@@ -67,17 +72,23 @@ std::shared_ptr<SellerWorkspaceWrites::Watch> SellerWorkspaceWrites::watch()
 
 void SellerWorkspaceWrites::Write::photoCopied()
 {
-    const std::lock_guard lock(shared_->mutex);
-    ++outcome_->progress.copiedPhotos;
-    shared_->changed.notify_all();
+    {
+        const std::lock_guard lock(shared_->mutex);
+        ++outcome_->progress.copiedPhotos;
+        shared_->changed.notify_all();
+    }
+    shared_->changedNow();
 }
 
 void SellerWorkspaceWrites::Write::copied(std::function<void()> finish)
 {
-    const std::lock_guard lock(shared_->mutex);
-    finish_ = std::move(finish);
-    outcome_->copying = false;
-    shared_->changed.notify_all();
+    {
+        const std::lock_guard lock(shared_->mutex);
+        finish_ = std::move(finish);
+        outcome_->copying = false;
+        shared_->changed.notify_all();
+    }
+    shared_->changedNow();
 }
 
 void SellerWorkspaceWrites::Write::finishIfNeeded()
@@ -99,13 +110,16 @@ void SellerWorkspaceWrites::Write::recordQueued()
 
 void SellerWorkspaceWrites::Write::landed(std::set<Uuid> savedRowIDs, std::vector<DraftSaveFailedRow> failures)
 {
-    const std::lock_guard lock(shared_->mutex);
-    outcome_->state = Outcome::State::landed;
-    outcome_->drafts = static_cast<int>(savedRowIDs.size());
-    outcome_->savedRowIDs = std::move(savedRowIDs);
-    outcome_->failures = std::move(failures);
-    outcome_->recording = false;
-    shared_->changed.notify_all();
+    {
+        const std::lock_guard lock(shared_->mutex);
+        outcome_->state = Outcome::State::landed;
+        outcome_->drafts = static_cast<int>(savedRowIDs.size());
+        outcome_->savedRowIDs = std::move(savedRowIDs);
+        outcome_->failures = std::move(failures);
+        outcome_->recording = false;
+        shared_->changed.notify_all();
+    }
+    shared_->changedNow();
 }
 
 bool SellerWorkspaceWrites::Write::watched() const
@@ -119,12 +133,15 @@ SellerWorkspaceWrites::Write::~Write()
     closing_.removeOnCancel(closingCallback_);
     // Its entry's Write has expired already, but the job counts as copying
     // until this says how it ended; a change waiting on it looks again.
-    const std::lock_guard lock(shared_->mutex);
-    // A job that ends while still copying has stopped, its copies removed.
-    if (outcome_->copying && outcome_->state == Outcome::State::underWay) outcome_->state = Outcome::State::stopped;
-    outcome_->copying = false;
-    outcome_->recording = false;
-    shared_->changed.notify_all();
+    {
+        const std::lock_guard lock(shared_->mutex);
+        // A job that ends while still copying has stopped, its copies removed.
+        if (outcome_->copying && outcome_->state == Outcome::State::underWay) outcome_->state = Outcome::State::stopped;
+        outcome_->copying = false;
+        outcome_->recording = false;
+        shared_->changed.notify_all();
+    }
+    shared_->changedNow();
 }
 
 std::vector<std::shared_ptr<const SellerWorkspaceWrites::Outcome>> SellerWorkspaceWrites::copyingOutcomes() const

@@ -50,6 +50,8 @@ public:
     /// the Write's end says it stopped.
     struct Outcome {
         enum class State { underWay, stopped, landed };
+        /// The job's own, for as long as it is told of: the place its messages go.
+        Uuid id = Uuid::random();
         State state = State::underWay;
         /// The rows the job set out to save.
         int rows = 0;
@@ -79,6 +81,8 @@ public:
         /// Cancelled when the seller cancels the job while a workspace change
         /// waits for it, or when the jobs close: the job stops copying.
         const CancellationToken& cancellation() const { return cancellation_; }
+        /// Its outcome's id, set once when it begins.
+        const Uuid& id() const { return outcome_->id; }
         /// On the worker, after each photo copied.
         void photoCopied();
         /// On the worker, once every photo is copied: `finish` is the step
@@ -138,6 +142,12 @@ public:
     };
 
     SellerWorkspaceWrites();
+
+    /// Called, on whichever thread moved it and with no lock held, whenever
+    /// what the jobs write moves: one begins, copies a photo, has copied
+    /// everything, lands or ends. What waits for the jobs, or tells the
+    /// seller they still write, follows it. Set once, before any job begins.
+    void setOnChange(std::function<void()> onChange);
 
     /// What became of the jobs copying at some moment, summed: the ones that
     /// stopped with nothing saved, the drafts the others put in the list, the
@@ -208,6 +218,12 @@ struct SellerWorkspaceWritesShared {
     std::vector<Entry> writes;
     /// The watches alive, each taking every job begun.
     std::vector<SellerWorkspaceWrites::Watch*> watches;
+    /// Set before any job begins, then only read.
+    std::function<void()> onChange;
+    void changedNow() const
+    {
+        if (onChange) onChange();
+    }
 };
 
 } // namespace quendral

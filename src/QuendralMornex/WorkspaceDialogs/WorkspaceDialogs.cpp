@@ -11,6 +11,7 @@
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Sheets/StoreMessageAlert.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPoolSelectionCoordinator.h"
@@ -73,12 +74,13 @@ void hideShellDialog(MainViewState& viewState, bool ShellViewState::*flag)
 } // namespace
 
 WorkspaceDialogs::WorkspaceDialogs(MainViewState& viewState, AppStore& store, DraftPublishing& publishing,
-                                   MainViewActions actions, QObject* parent)
+                                   MainViewActions actions, StoreMessageAlert* storeMessages, QObject* parent)
     : QObject(parent),
       viewState_(viewState),
       store_(store),
       publishing_(publishing),
       actions_(std::move(actions)),
+      storeMessageAlert_(storeMessages),
       lastEntries_(dialogCount)
 {
     const auto refresh = [this] { refreshEntries(); };
@@ -89,6 +91,7 @@ WorkspaceDialogs::WorkspaceDialogs(MainViewState& viewState, AppStore& store, Dr
     connect(store_.runs(), &RunStore::preRunWarningMessageChanged, this, refresh);
     connect(&store_, &AppStore::sellerWorkspaceNoticeChanged, this, refresh);
     connect(store_.runs(), &RunStore::activeRunConfigurationChanged, this, refresh);
+    if (storeMessages) connect(storeMessages, &StoreMessageAlert::changed, this, refresh);
     refreshEntries();
 }
 
@@ -155,8 +158,11 @@ std::optional<WorkspaceDialogContent> WorkspaceDialogs::presented(Dialog dialog)
         return when(operations.draftPublishConfirmationContext.has_value(),
                     [&] { return Texts::draftPublishConfirmation(*operations.draftPublishConfirmationContext); });
     case Dialog::errorAlert:
-        return Texts::errorAlert(store_.lastErrorMessage(), store_.runs()->preRunWarningMessage(),
-                                 store_.sellerWorkspaceNotice());
+        // While a sheet is up the sheet tells it: the seller is there.
+        if (storeMessageAlert_)
+            return storeMessageAlert_->isInMainWindow() ? storeMessageAlert_->content() : std::nullopt;
+        return Texts::errorAlert(store_.lastErrorMessages().empty() ? nullptr : &store_.lastErrorMessages().front(),
+                                 store_.runs()->preRunWarningMessage(), store_.sellerWorkspaceNotice());
     case Dialog::exactDuplicateAlert:
         return when(operations.draftExactDuplicateAlertContext.has_value(),
                     [&] { return Texts::exactDuplicateAlert(*operations.draftExactDuplicateAlertContext); });
@@ -272,7 +278,7 @@ void WorkspaceDialogs::resetWorkspaceToMainScreen()
     if (hooks_.cancelAllSavedDraftAutosaves) hooks_.cancelAllSavedDraftAutosaves();
     if (hooks_.discardSellerActiveListingEditSession) hooks_.discardSellerActiveListingEditSession();
     store_.resetWorkspace(preserving);
-    if (!store_.lastErrorMessage())
+    if (!store_.lastErrorMessage(MessageSource::workspaceReset))
         actions_.restoreMainScreenToFreshState(target, /*closeProfileSheet=*/false, /*closeUtilitySheets=*/false);
     viewState_.updateShellState([](ShellViewState& state) { state.isResettingWorkspace = false; });
 }
@@ -375,7 +381,7 @@ void WorkspaceDialogs::clearCachedSellerListings()
             state.selectedSellerActiveListingID = result.nextSelectedListingID;
         });
     }
-    if (result.errorMessage) store_.setLastErrorMessage(result.errorMessage);
+    if (result.errorMessage) store_.setLastErrorMessage(MessageSource::listingsCache, result.errorMessage);
 }
 
 void WorkspaceDialogs::confirmPublishedDraftDelete()
@@ -566,10 +572,14 @@ void WorkspaceDialogs::cancelDraftPublish()
 
 void WorkspaceDialogs::acknowledgeErrorAlert()
 {
-    // An error shows alone: the warning and the news it stood in front of
-    // are shown next, not cleared unseen.
-    if (store_.lastErrorMessage()) {
-        store_.setLastErrorMessage(std::nullopt);
+    if (storeMessageAlert_) {
+        if (storeMessageAlert_->isInMainWindow()) storeMessageAlert_->read();
+        return;
+    }
+    // A message shows alone: the next one, and then the warning and the news
+    // it stood in front of, are shown next, not cleared unseen.
+    if (!store_.lastErrorMessages().empty()) {
+        store_.readLastErrorMessage(store_.lastErrorMessages().front().id);
         return;
     }
     store_.runs()->setPreRunWarningMessage(std::nullopt);

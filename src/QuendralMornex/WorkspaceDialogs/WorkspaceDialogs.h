@@ -12,6 +12,7 @@
 // A confirmed publish goes straight to the publishing backend's task.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -32,6 +33,7 @@ namespace quendral {
 class AppStore;
 class DraftPublishing;
 class MainViewState;
+class StoreMessageAlert;
 struct DraftPhotoDeletionContext;
 struct SavedDraftImage;
 
@@ -87,8 +89,11 @@ public:
     /// publishing backend may still be under construction: it is first used
     /// when a publish is confirmed); `actions` gives them the main view's reset
     /// and run workspace clearing.
+    /// `storeMessages`: where the store's messages are told (the error alert
+    /// shows them only while the main window is where the seller is); none:
+    /// always here.
     WorkspaceDialogs(MainViewState& viewState, AppStore& store, DraftPublishing& publishing, MainViewActions actions,
-                     QObject* parent = nullptr);
+                     StoreMessageAlert* storeMessages = nullptr, QObject* parent = nullptr);
 
     Hooks& hooks() { return hooks_; }
 
@@ -167,6 +172,7 @@ private:
     DraftPublishing& publishing_;
     MainViewActions actions_;
     Hooks hooks_;
+    QPointer<StoreMessageAlert> storeMessageAlert_;
     QVariantList entries_;
     /// Per dialog: shown, and the texts it was last shown with (a closing dialog keeps them).
     std::vector<std::pair<bool, WorkspaceDialogContent>> lastEntries_;

@@ -438,11 +438,9 @@ void WorkspaceChangeObserver::endPostRunSessionWhenDone()
     if (!Rules::shouldEndPostRunSession(canEndTransientPostRunSession(), !draftPoolSelectableRowIDs().empty())) return;
     // The session ends by itself once the save or publish of its last draft
     // is over. What that save or publish reported (a damaged file set aside,
-    // an archive that failed) is still the seller's to read; the reset would
-    // clear it with the workspace.
-    const std::optional<std::string> report = store_.lastErrorMessage();
+    // an archive that failed) stays the seller's to read: the reset clears
+    // only what a reset told, and keeps every failure in the activity centre.
     if (hooks_.resetWorkspaceToMainScreen) hooks_.resetWorkspaceToMainScreen();
-    if (report && !store_.lastErrorMessage()) store_.setLastErrorMessage(report);
 }
 
 bool WorkspaceChangeObserver::canEndTransientPostRunSession() const

@@ -114,7 +114,8 @@ RevealTarget revealTarget(const AppOperationLock& lock, RunPresetID workflowPres
         case AppOperationKind::publishPostRunDraft:
         case AppOperationKind::changeSavedDraftCategory:
         case AppOperationKind::changePostRunDraftCategory:
-        case AppOperationKind::saveRowsAsDrafts: break;
+        case AppOperationKind::saveRowsAsDrafts:
+        case AppOperationKind::toldFailure: break;
         }
         break;
     }

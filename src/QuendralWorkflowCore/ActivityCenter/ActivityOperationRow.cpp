@@ -52,7 +52,8 @@ std::optional<std::string> revealTitle(const AppOperationLock& lock)
     case AppOperationKind::publishPostRunDraft:
     case AppOperationKind::changeSavedDraftCategory:
     case AppOperationKind::changePostRunDraftCategory:
-    case AppOperationKind::saveRowsAsDrafts: return std::nullopt;
+    case AppOperationKind::saveRowsAsDrafts:
+    case AppOperationKind::toldFailure: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -72,6 +73,7 @@ std::string symbolName(AppOperationKind kind)
     case AppOperationKind::syncEbayAccountData: return "arrow.triangle.2.circlepath.circle.fill";
     case AppOperationKind::syncEbaySellerListings: return "shippingbox.circle.fill";
     case AppOperationKind::saveRowsAsDrafts: return "square.and.arrow.down.on.square.fill";
+    case AppOperationKind::toldFailure: return "exclamationmark.triangle.fill";
     }
     return "play.circle.fill";
 }

@@ -139,11 +139,9 @@ PostRunDraftSinglePublishExecutionResult publishPostRunDraft(const PostRunDraftS
 
     if (outcome.wasPublished()) {
         const std::string message = successMessage(*outcome.result());
-        // Removing the row must not wipe a warning the store raised while
-        // publishing (say, that archiving failed).
-        const auto keptMessage = trimmedPublishText(dependencies.currentLastErrorMessage());
+        // A warning the store raised while publishing (say, that archiving
+        // failed) is its own source's: the row's leaving leaves it be.
         dependencies.removeRowsAfterDraftSave({request.rowID});
-        if (keptMessage) dependencies.setLastErrorMessage(keptMessage);
         result.uploadStatusMessage = message;
         result.overlayStatus = AppOperationStatus::succeeded();
         result.overlayDetail = message;

@@ -106,7 +106,9 @@ struct PostRunDependencies {
     PublishSavedDraftToEbay publishSavedDraftToEbay;
     std::function<std::optional<std::string>(const Uuid&)> latestUploadLogPath;
     std::function<std::optional<std::string>()> lastRunLogPath;
+    /// What the draft's save told of why it failed, once `prepareDraftForPublish` gave nothing.
     std::function<std::optional<std::string>()> currentLastErrorMessage;
+    /// The publish's own message, which no other source's clears.
     std::function<void(const std::optional<std::string>&)> setLastErrorMessage;
     std::function<void(const std::vector<Uuid>&)> removeRowsAfterDraftSave;
     std::function<void(const Uuid&)> deletePreparedDraft;

@@ -21,12 +21,14 @@ void sortOperationLocks(std::vector<AppOperationLock>& locks)
     });
 }
 
+/// A failure the seller has not dismissed stays, however many operations end
+/// after it: the history drops only what the seller needs nothing more of.
 void trimCompletedOperationHistory(std::vector<AppOperationLock>& locks, int maxCount)
 {
     std::vector<AppOperationLock> active;
     std::vector<AppOperationLock> finished;
     for (AppOperationLock& lock : locks) {
-        (lock.isActive() ? active : finished).push_back(std::move(lock));
+        (lock.isActive() || lock.needsAttention() ? active : finished).push_back(std::move(lock));
     }
     std::stable_sort(finished.begin(), finished.end(),
                      [](const AppOperationLock& a, const AppOperationLock& b) { return a.updatedAt > b.updatedAt; });
@@ -103,6 +105,20 @@ void finishOperation(std::vector<AppOperationLock>& operationLocks, const Finish
     lock->updatedAt = now;
     sortOperationLocks(operationLocks);
     trimCompletedOperationHistory(operationLocks, request.maxCompletedHistoryCount);
+}
+
+Uuid recordToldFailure(std::vector<AppOperationLock>& operationLocks, const std::string& title,
+                       const std::string& message, bool partly, Date now)
+{
+    const Uuid id = beginOperation(
+        operationLocks,
+        {.kind = AppOperationKind::toldFailure, .scope = AppOperationScope::app(), .title = title, .detail = message},
+        now);
+    finishOperation(operationLocks,
+                    {.operationID = id,
+                     .status = partly ? AppOperationStatus::partlySucceeded({}) : AppOperationStatus::failed({})},
+                    now);
+    return id;
 }
 
 void dismissOperation(std::vector<AppOperationLock>& operationLocks, const Uuid& operationID)

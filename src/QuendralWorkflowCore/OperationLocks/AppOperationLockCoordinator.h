@@ -2,7 +2,8 @@
 // The only code that changes the application's list of operation locks. After
 // every change that sorts it, active locks come before finished ones and each
 // group is ordered most recently updated first; begin and finish keep at most
-// a given number of finished locks, the most recent ones.
+// a given number of finished locks, the most recent ones, and every one that
+// needs the seller (failed, or done in part) until the seller dismisses it.
 
 #include <optional>
 #include <string>
@@ -74,6 +75,12 @@ void updateOperation(std::vector<AppOperationLock>& operationLocks, const Update
 /// values of the first lock with that id, sets its update time, sorts and trims
 /// the history. An unknown id only trims.
 void finishOperation(std::vector<AppOperationLock>& operationLocks, const FinishRequest& request, Date now);
+
+/// A failure told without an operation of its own, as a finished lock
+/// (`toldFailure`, in the app's scope) with `title` and the message as its
+/// detail: done in part when `partly`, else failed. Returns its id.
+Uuid recordToldFailure(std::vector<AppOperationLock>& operationLocks, const std::string& title,
+                       const std::string& message, bool partly, Date now);
 
 /// Removes every lock with that id, whatever its status; the others keep their order.
 void dismissOperation(std::vector<AppOperationLock>& operationLocks, const Uuid& operationID);

@@ -16,7 +16,8 @@ OperationCancellationRoute operationCancellationRoute(AppOperationKind kind)
     case AppOperationKind::updateSellerActiveListing:
     case AppOperationKind::fillSellerActiveListingSpecifics:
     case AppOperationKind::changeSavedDraftCategory:
-    case AppOperationKind::changePostRunDraftCategory: return OperationCancellationRoute::none;
+    case AppOperationKind::changePostRunDraftCategory:
+    case AppOperationKind::toldFailure: return OperationCancellationRoute::none;
     }
     return OperationCancellationRoute::none;
 }

@@ -8,6 +8,7 @@
 #include "QuendralWorkflowCore/DraftEditing/DraftSaveWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishConfirmationCoordinator.h"
+#include "QuendralWorkflowCore/OperationLocks/StoreMessages.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunWiringUtilities.h"
 
 namespace quendral::WorkspaceDialogTexts {
@@ -47,24 +48,25 @@ WorkspaceDialogContent runConfirmation(RunPresetID workflowPreset, const std::st
 
 } // namespace
 
-std::optional<WorkspaceDialogContent> errorAlert(const std::optional<std::string>& lastErrorMessage,
+std::string storeMessageTitle(const StoreMessage& message)
+{
+    if (message.telling.title) return *message.telling.title;
+    return text::localizedCaseInsensitiveContains(message.text, "API balance is empty") ? "AI Provider Balance Is Empty"
+                                                                                        : "Something Went Wrong";
+}
+
+std::optional<WorkspaceDialogContent> errorAlert(const StoreMessage* message,
                                                  const std::optional<std::string>& preRunWarningMessage,
                                                  const std::optional<std::string>& sellerWorkspaceNotice)
 {
-    if (lastErrorMessage) {
-        return WorkspaceDialogContent{text::localizedCaseInsensitiveContains(*lastErrorMessage, "API balance is empty")
-                                          ? "AI Provider Balance Is Empty"
-                                          : "Something Went Wrong",
-                                      *lastErrorMessage,
-                                      {plainDialogButton("OK")}};
-    }
+    if (message) return WorkspaceDialogContent{storeMessageTitle(*message), message->text, {plainDialogButton("OK")}};
     if (!preRunWarningMessage && !sellerWorkspaceNotice) return std::nullopt;
     if (!preRunWarningMessage)
         return WorkspaceDialogContent{
             std::string(sellerWorkspaceNoticeTitle), *sellerWorkspaceNotice, {plainDialogButton("OK")}};
-    std::optional<std::string> message = preRunWarningMessage;
-    if (sellerWorkspaceNotice) message = RunWiringUtilities::mergedWarning(message, *sellerWorkspaceNotice);
-    return WorkspaceDialogContent{"Notice", std::move(*message), {plainDialogButton("OK")}};
+    std::optional<std::string> notice = preRunWarningMessage;
+    if (sellerWorkspaceNotice) notice = RunWiringUtilities::mergedWarning(notice, *sellerWorkspaceNotice);
+    return WorkspaceDialogContent{"Notice", std::move(*notice), {plainDialogButton("OK")}};
 }
 
 WorkspaceDialogContent exactDuplicateAlert(const DraftExactDuplicateAlertContext& context)

@@ -19,6 +19,7 @@ struct DraftExactDuplicateAlertContext;
 struct DraftBulkPublishFailureAlertContext;
 struct DraftPublishConfirmationContext;
 struct PendingDraftSaveRequest;
+struct StoreMessage;
 
 /// How a dialog's button is drawn and what Escape picks: a destructive button
 /// is drawn as a danger, the cancel button answers Escape.
@@ -44,13 +45,16 @@ namespace WorkspaceDialogTexts {
 
 // --- Alerts ---------------------------------------------------------------------------
 
-/// The store's last error, else its pre-run warning and the seller workspace's
-/// news (a sign-in's, or what start-up finished of one), under "AI Provider
-/// Balance Is Empty" or "Something Went Wrong" for an error, "About Your
-/// Seller Workspace" for the news alone, else "Notice"; nothing while all are absent.
-std::optional<WorkspaceDialogContent> errorAlert(const std::optional<std::string>& lastErrorMessage,
+/// A message of the store, else its pre-run warning and the seller
+/// workspace's news (a sign-in's, or what start-up finished of one): the
+/// message under its title (`storeMessageTitle`), the news alone under
+/// "About Your Seller Workspace", else "Notice"; nothing while all are absent.
+std::optional<WorkspaceDialogContent> errorAlert(const StoreMessage* message,
                                                  const std::optional<std::string>& preRunWarningMessage,
                                                  const std::optional<std::string>& sellerWorkspaceNotice = {});
+/// The message's own title, else "AI Provider Balance Is Empty" when it says
+/// the balance is empty, else "Something Went Wrong".
+std::string storeMessageTitle(const StoreMessage& message);
 inline constexpr std::string_view sellerWorkspaceNoticeTitle = "About Your Seller Workspace";
 /// "Already Saved", with "Open Existing Draft" and "OK".
 WorkspaceDialogContent exactDuplicateAlert(const DraftExactDuplicateAlertContext& context);

@@ -297,14 +297,14 @@ TEST_F(ActivityCenterTest, OpenLogOpensOnlyARegularFileOfTheLogsFolder)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.path);
-        store().setLastErrorMessage(std::nullopt);
+        store().clearLastErrorMessages();
         center().openLog(text(begin(AppOperationKind::publishSavedDraft, AppOperationScope::app(), c.path)));
         EXPECT_EQ(store().lastErrorMessage(), "Draft upload log file not found: " + c.reported);
     }
     EXPECT_TRUE(desktop->opened.empty());
 
     // Without a log path there is nothing to open and nothing to say.
-    store().setLastErrorMessage(std::nullopt);
+    store().clearLastErrorMessages();
     center().openLog(text(begin(AppOperationKind::publishSavedDraft, AppOperationScope::app())));
     center().openLog(text(begin(AppOperationKind::publishSavedDraft, AppOperationScope::app(), "   ")));
     EXPECT_FALSE(store().lastErrorMessage());

@@ -26,6 +26,7 @@ struct EntryCardSource : PostRunListingCardSource {
     bool isSelected(const Uuid&) const override { return false; }
     bool isMarked(const Uuid&) const override { return false; }
     QString publishQueueStatusText(const Uuid&) const override { return {}; }
+    QString unsavedReasonText(const Uuid&) const override { return {}; }
     QUrl previewImageURL(const PostRunListingEntry& entry) const override
     {
         return entry.previewImage

@@ -36,9 +36,12 @@ SavedListingDraft listModelDraft(const std::string& title)
 /// The lists and their models never reach the store that owns the area.
 struct UnreachedDraftStoreRoot final : DraftStoreRoot {
     [[noreturn]] static void reached() { throw std::logic_error("the drafts' lists reached the store"); }
-    void setLastErrorMessage(std::optional<std::string>) override { reached(); }
-    std::uint64_t lastErrorMessageMark() const override { reached(); }
-    void clearLastErrorMessageToldBefore(std::uint64_t) override { reached(); }
+    void setLastErrorMessage(const MessageSlot&, std::optional<std::string>, const MessageTelling&) override
+    {
+        reached();
+    }
+    std::uint64_t lastErrorMessageMark(const MessageSlot&) const override { reached(); }
+    void clearLastErrorMessageToldBefore(const MessageSlot&, std::uint64_t) override { reached(); }
     const UserProfile& profile() const override { reached(); }
     Date now() const override { reached(); }
     const SellerWorkspaceBackings& backings() const override { reached(); }

@@ -278,7 +278,7 @@ TEST_F(DraftSavingTest, AFailedWriteTakesTheNewDraftsAndTheirPhotoCopiesBack)
 TEST_F(DraftSavingTest, NothingIsSavedOrRemovedWhileARunIsInProgress)
 {
     const Uuid row = addRow({photo("a.jpg", "a")}, "Lamp");
-    store().setLastErrorMessage("earlier");
+    store().setLastErrorMessage(MessageSource::photoImport, "earlier");
     store().runs()->setIsRunningRows(true);
 
     EXPECT_TRUE(save({row}).empty());
@@ -300,7 +300,8 @@ TEST_F(DraftSavingTest, SavedRowsLeaveTheWorkspaceWithTheirPhotosButNeverAFileOu
     const Uuid saved = addRow({front, outside}, "Saved");
     library().setSelectedImageIDs({front.id});
     library().setSelectedRowImageIDsByRow({{saved, {front.id}}, {kept, {front.id, kept}}});
-    store().setLastErrorMessage("earlier");
+    // Another source's outcome, which the rows' leaving never clears.
+    store().setLastErrorMessage(MessageSource::photoImport, "earlier");
 
     store().drafts()->removeRowsAfterDraftSave({Uuid::random()});
     EXPECT_EQ(message(), "earlier");
@@ -308,7 +309,7 @@ TEST_F(DraftSavingTest, SavedRowsLeaveTheWorkspaceWithTheirPhotosButNeverAFileOu
 
     store().drafts()->removeRowsAfterDraftSave({saved});
 
-    EXPECT_EQ(message(), "");
+    EXPECT_EQ(message(), "earlier");
     ASSERT_EQ(library().rows().size(), 1u);
     EXPECT_EQ(library().rows()[0].id, kept);
     EXPECT_FALSE(library().rowNotesByRowID().contains(saved));

@@ -429,17 +429,22 @@ TEST_F(SavedDraftUpdatesTest, AFailedWriteTakesBackEveryChangeTheFileDoesNotHold
     healDisk();
     EXPECT_EQ(update(one.id, snapshot("One, edited")), Result::saved());
     store().drafts()->files().flushSavedDraftWrites();
-    EXPECT_FALSE(store().lastErrorMessage()) << "a success clears the message";
+    EXPECT_FALSE(store().lastErrorMessage({MessageSource::draftEdits, one.id}))
+        << "a success clears its draft's message";
+    EXPECT_EQ(store().lastErrorMessage({MessageSource::draftEdits, two.id}), "Failed to save draft changes: disk full")
+        << "and no other draft's";
 }
 
 TEST_F(SavedDraftUpdatesTest, AWriteThatLandsLateClearsOnlyTheMessageThatStoodWhenItsChangeWasMade)
 {
-    // An edit's autosave under way while the seller's next step is refused
-    // (a custom specific's name): the write landing clears the message that
-    // stood before the edit, never the refusal told after it.
+    // An edit's autosave under way while the same source tells again (the
+    // draft's next write refused): the write landing clears the message that
+    // stood in its place before the edit, never the one told after it, and
+    // never another source's (a custom specific's name refused meanwhile).
     const struct Road {
         const char* what;
         std::function<void(SavedDraftUpdatesTest&, const SavedListingDraft&)> change;
+        bool perDraft = true;
     } roads[] = {
         {"an edit", [](SavedDraftUpdatesTest& t, const SavedListingDraft& d) { t.update(d.id, snapshot("Edited")); }},
         {"a version restored",
@@ -447,7 +452,8 @@ TEST_F(SavedDraftUpdatesTest, AWriteThatLandsLateClearsOnlyTheMessageThatStoodWh
              t.store().drafts()->restoreSavedDraftVersion(d.id, d.versionHistory.front().id);
          }},
         {"a deletion",
-         [](SavedDraftUpdatesTest& t, const SavedListingDraft& d) { t.store().drafts()->deleteSavedDrafts({d.id}); }},
+         [](SavedDraftUpdatesTest& t, const SavedListingDraft& d) { t.store().drafts()->deleteSavedDrafts({d.id}); },
+         false},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
@@ -456,24 +462,29 @@ TEST_F(SavedDraftUpdatesTest, AWriteThatLandsLateClearsOnlyTheMessageThatStoodWh
         seed({d});
         for (const bool toldAfter : {false, true}) {
             SCOPED_TRACE(toldAfter ? "a refusal told after the change" : "nothing told after the change");
+            const MessageSlot slot = road.perDraft ? MessageSlot(MessageSource::draftEdits, d.id)
+                                                   : MessageSlot(MessageSource::draftDeletion);
             const std::string before = "Failed to save draft changes: disk full";
+            const std::string after = "Failed to save draft changes: the folder is read-only";
             const std::string refusal = "Enter a valid custom item specific name.";
-            store().setLastErrorMessage(before);
+            store().setLastErrorMessage(slot, before);
             {
                 const DraftFiles::SavedDraftWriteHold hold(store().drafts()->files());
                 road.change(*this, d);
-                if (toldAfter) store().setLastErrorMessage(refusal);
+                store().setLastErrorMessage(MessageSource::draftEditor, refusal);
+                if (toldAfter) store().setLastErrorMessage(slot, after);
             }
             store().drafts()->files().flushSavedDraftWrites();
             ASSERT_TRUE(testing_support::processEventsUntil(
                 [&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
             if (toldAfter) {
-                EXPECT_EQ(store().lastErrorMessage(), refusal) << "the refusal stays for the seller to read";
+                EXPECT_EQ(store().lastErrorMessage(slot), after) << "what was told after stays for the seller to read";
             } else {
-                EXPECT_FALSE(store().lastErrorMessage()) << "the write clears what stood before its change";
+                EXPECT_FALSE(store().lastErrorMessage(slot)) << "the write clears what stood before its change";
             }
+            EXPECT_EQ(store().lastErrorMessage(MessageSource::draftEditor), refusal) << "another source's stays";
             EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
-            store().setLastErrorMessage(std::nullopt);
+            store().clearLastErrorMessages();
             seed({d});
         }
     }

@@ -125,8 +125,9 @@ TEST_F(SharedDraftPhotosFullDiskTest, ACopyWhosePhotosCouldNotBeCopiedKeepsThemT
     const std::string notice = store().sellerWorkspaceNotice().value_or("");
     EXPECT_NE(notice.find(lampTold), std::string::npos) << notice;
     EXPECT_NE(notice.find(cardTold), std::string::npos) << notice;
-    const auto alert = WorkspaceDialogTexts::errorAlert(store().lastErrorMessage(), std::nullopt,
-                                                        store().sellerWorkspaceNotice());
+    const auto alert = WorkspaceDialogTexts::errorAlert(
+        store().lastErrorMessages().empty() ? nullptr : &store().lastErrorMessages().front(), std::nullopt,
+        store().sellerWorkspaceNotice());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "About Your Seller Workspace");
     const std::string lampAgain = lamp.editorSnapshot.title + " again";

@@ -433,7 +433,7 @@ TEST_P(DraftPublishFailureWordingEndToEndTest, EbaysTroubleItsLimitOrARefusedCon
         break;
     case WordingCase::Trouble::connectionRefused: refuseConnections->store(true); break;
     }
-    store().setLastErrorMessage(std::nullopt);
+    store().clearLastErrorMessages();
 
     if (c.road == Road::bulk)
         publishBulk({draft.id});

@@ -156,8 +156,9 @@ TEST_F(AccountDataSyncTest, TheMergeOfDraftsSavedBeforeSigningInIsStillToldOnceT
                                "held in both with different contents shows its newer save and keeps the other among "
                                "its versions.";
     EXPECT_EQ(timesTold(merged), 1u);
-    const auto alert = WorkspaceDialogTexts::errorAlert(store().lastErrorMessage(), std::nullopt,
-                                                        store().sellerWorkspaceNotice());
+    const auto alert = WorkspaceDialogTexts::errorAlert(
+        store().lastErrorMessages().empty() ? nullptr : &store().lastErrorMessages().front(), std::nullopt,
+        store().sellerWorkspaceNotice());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "About Your Seller Workspace");
     EXPECT_EQ(alert->message, merged);

@@ -376,7 +376,7 @@ CustomItemSpecificEditorSheet {
     initialFieldName: "Finish"
     initialValue: "Matte"
     save: function(name, value) { received = [name, value]; return accepts }
-    dialogs: null
+    storeMessages: null
     valueMaxLength: 800
     valueRefusal: function(name, value) { return "" }
 }

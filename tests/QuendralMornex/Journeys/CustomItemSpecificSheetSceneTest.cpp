@@ -293,7 +293,7 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
                 EXPECT_FALSE(store().lastErrorMessage().has_value()) << store().lastErrorMessage().value_or("");
             } else {
                 QQuickItem* message = nullptr;
-                EXPECT_TRUE(waitUntil([&] { return (message = inSheet(QStringLiteral("errorAlertMessage"))); }))
+                EXPECT_TRUE(waitUntil([&] { return (message = inSheet(QStringLiteral("storeMessageAlertMessage"))); }))
                     << "the refusal shows over the sheet";
                 ASSERT_TRUE(store().lastErrorMessage().has_value());
                 EXPECT_EQ(textOf(message), step.refusal);
@@ -306,13 +306,13 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
                     store().drafts()->files().whenSavedDraftsWritten(
                         [&landed](const std::optional<std::string>&) { landed = true; });
                     ASSERT_TRUE(waitUntil([&] { return landed; }, 10s)) << "the last edit's write lands";
-                    EXPECT_EQ(textOf(inSheet(QStringLiteral("errorAlertMessage"))).toStdString(),
+                    EXPECT_EQ(textOf(inSheet(QStringLiteral("storeMessageAlertMessage"))).toStdString(),
                               step.refusal.toStdString())
                         << "the refusal stays over the sheet once the earlier edit's write lands";
                     EXPECT_EQ(store().lastErrorMessage().value_or(""), step.refusal.toStdString());
                 }
-                ASSERT_NO_FATAL_FAILURE(click(inSheet(QStringLiteral("errorAlertButton0"))));
-                EXPECT_TRUE(waitUntil([] { return !inSheet(QStringLiteral("errorAlertMessage")); }));
+                ASSERT_NO_FATAL_FAILURE(click(inSheet(QStringLiteral("storeMessageAlertButton0"))));
+                EXPECT_TRUE(waitUntil([] { return !inSheet(QStringLiteral("storeMessageAlertMessage")); }));
                 EXPECT_FALSE(store().lastErrorMessage().has_value()) << "its OK clears the main window's alert too";
                 EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificName"))),
                           step.typedName.value_or(step.shownName))

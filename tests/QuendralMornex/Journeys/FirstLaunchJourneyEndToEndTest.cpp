@@ -139,7 +139,14 @@ TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfte
     EXPECT_EQ(exchanges(), 0u);
     pause(300ms);
     EXPECT_EQ(shownTextsContaining(QStringLiteral("API request failed")), 0) << "no transport prefix on screen";
-    screenshot(QStringLiteral("3-another-sign-ins-answer"));
+    // Told in the code window the seller pasted into, not behind it.
+    QQuickItem* told = waitForItem(QStringLiteral("storeMessageAlertMessage"));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->window(), itemInAnyWindow(QStringLiteral("authorizationCodeFieldInput"))->window());
+    EXPECT_EQ(told->property("text").toString().toStdString(), *store().lastErrorMessage());
+    screenshot(QStringLiteral("3-another-sign-ins-answer"), told);
+    click(QStringLiteral("storeMessageAlertButton0"));
+    ASSERT_TRUE(waitUntil([&] { return !store().lastErrorMessage(); }));
     QQuickItem* codeInput = waitForItem(QStringLiteral("authorizationCodeFieldInput"));
     ASSERT_TRUE(codeInput);
     scrollIntoView(codeInput);

@@ -96,7 +96,7 @@ TEST_F(DroppedFileResolverTest, ADropImportsItsImageFilesOrSaysWhyNot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store().setLastErrorMessage(std::nullopt);
+        store().clearLastErrorMessages();
         const std::size_t before = libraryCount();
         QMimeData data;
         data.setUrls(c.urls);

@@ -192,7 +192,7 @@ TEST_F(PhotoIntakeSceneTest, FixedCountIntakeWarnsBuildsAndReviews)
     EXPECT_EQ(store().lastErrorMessage().value_or(""),
               "Build Groups requires the photo library count to be divisible by 3. Delete photos or empty the library "
               "first.");
-    store().setLastErrorMessage(std::nullopt);
+    store().clearLastErrorMessages();
     scene->settle();
     scene->click(QStringLiteral("libraryPhoto_g.jpg"));
     scene->click(QStringLiteral("fixedCountAction_1"));

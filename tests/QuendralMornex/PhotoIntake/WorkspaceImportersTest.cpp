@@ -220,7 +220,7 @@ TEST_F(WorkspaceImportersTest, TheLibraryImportersOutcomes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store().setLastErrorMessage(std::nullopt);
+        store().clearLastErrorMessages();
         store().runs()->setIsRunningRows(c.running);
         view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
         const std::size_t before = store().photoLibrary()->availableImages().size();

@@ -61,7 +61,7 @@ struct PhotoImportTest : ::testing::Test, test_support::AppStoreFixture {
 TEST_F(PhotoImportTest, LibraryImportCopiesEachFileUnderItsIdAndSortsTheLibrary)
 {
     const fs::path folder = store().backings().imageFolder;
-    store().setLastErrorMessage("old");
+    store().setLastErrorMessage(MessageSource::photoImport, "old");
     store().photoLibrary()->importImages(
         {pickedFile("b.JPG"), pickedFile("noext"), picked.path() / "missing.jpg", pickedFile("a.png")});
 
@@ -86,7 +86,7 @@ TEST_F(PhotoImportTest, LibraryImportCopiesEachFileUnderItsIdAndSortsTheLibrary)
     store().photoLibrary()->importImages({pickedFile("c.jpg")});
     EXPECT_EQ(message(), "");
 
-    store().setLastErrorMessage("kept");
+    store().setLastErrorMessage(MessageSource::photoImport, "kept");
     store().photoLibrary()->importImages({});
     store().runs()->setIsRunningRows(true);
     store().photoLibrary()->importImages({pickedFile("d.jpg")});
@@ -132,7 +132,7 @@ TEST_F(PhotoImportTest, RowImportTakesWhatFitsAndSelectsOnlyTheNewPhotos)
     EXPECT_EQ(message(), "A group can include up to 24 photos.");
     EXPECT_EQ(filesIn(folder), 3u);
 
-    store().setLastErrorMessage("kept");
+    store().setLastErrorMessage(MessageSource::photoImport, "kept");
     EXPECT_FALSE(store().photoLibrary()->importImagesIntoRow({pickedFile("x.jpg")}, Uuid::random(), std::nullopt));
     EXPECT_FALSE(store().photoLibrary()->importImagesIntoRow({}, other, std::nullopt));
     EXPECT_EQ(message(), "kept");
@@ -158,7 +158,7 @@ TEST_F(PhotoImportTest, DraftImportCopiesUpToTheCountIntoTheDraftPhotoFolder)
     EXPECT_TRUE(store().photoLibrary()->importSavedDraftImages({}, 0).empty());
     EXPECT_EQ(message(), "A draft listing can include up to 24 photos.");
 
-    store().setLastErrorMessage("kept");
+    store().setLastErrorMessage(MessageSource::photoImport, "kept");
     EXPECT_TRUE(store().photoLibrary()->importSavedDraftImages({}, 3).empty());
     EXPECT_EQ(message(), "kept");
 

@@ -16,7 +16,10 @@ namespace {
 struct UnreachedPhotoLibraryStoreRoot final : PhotoLibraryStoreRoot {
     [[noreturn]] static void reached() { throw std::logic_error("the rows model reached the store"); }
     bool isRunInProgress() const override { reached(); }
-    void setLastErrorMessage(std::optional<std::string>) override { reached(); }
+    void setLastErrorMessage(const MessageSlot&, std::optional<std::string>, const MessageTelling&) override
+    {
+        reached();
+    }
     Date now() const override { reached(); }
     const SellerWorkspaceBackings& backings() const override { reached(); }
 };

@@ -123,7 +123,7 @@ TEST_F(PhotoRowsTest, ASelectionBecomesARowOfAtMostTwentyFourPhotosInLibraryOrde
     EXPECT_TRUE(library().availableImages().empty());
     EXPECT_EQ(message(), "");
 
-    store().setLastErrorMessage("kept");
+    store().setLastErrorMessage(MessageSource::photoRows, "kept");
     EXPECT_FALSE(store().photoLibrary()->addSelectionAsRow()); // nothing selected in the library
     EXPECT_EQ(message(), "kept");
 
@@ -165,7 +165,7 @@ TEST_F(PhotoRowsTest, RotatingTurnsTheRecordAQuarterWithinZeroTo359)
 {
     const Uuid rowID = addRow({"a", "b"});
     const Uuid photo = photoID(rowID, 0);
-    store().setLastErrorMessage("old");
+    store().setLastErrorMessage(MessageSource::photoRows, "old");
     store().photoLibrary()->rotateRowImage(rowID, photo, false);
     EXPECT_EQ(row(rowID).images[0].rotationDegrees, 270);
     EXPECT_EQ(message(), "");
@@ -186,7 +186,7 @@ TEST_F(PhotoRowsTest, ReorderingAPhotoPutsItBeforeAnotherOrAtTheEnd)
     const Uuid rowID = addRow({"a", "b", "c"});
     const Uuid a = photoID(rowID, 0);
     const Uuid c = photoID(rowID, 2);
-    store().setLastErrorMessage("old");
+    store().setLastErrorMessage(MessageSource::photoRows, "old");
 
     store().photoLibrary()->reorderRowImage(rowID, a, a);
     store().photoLibrary()->reorderRowImage(rowID, c, std::nullopt); // already last: nothing changes
@@ -274,7 +274,7 @@ TEST_F(PhotoRowsTest, MovingPhotosWithinTheirRowAlwaysDropsItsRunResult)
     const Uuid rowID = addRow({"a", "b", "c", "d"});
     const Uuid a = photoID(rowID, 0);
     const Uuid c = photoID(rowID, 2);
-    store().setLastErrorMessage("old");
+    store().setLastErrorMessage(MessageSource::photoRows, "old");
     store().photoLibrary()->moveDroppedImages({c, a}, rowID, rowID, a); // before one of the moving photos
     EXPECT_EQ(rowNames(rowID), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_TRUE(keepsRunResult(rowID));
@@ -323,7 +323,7 @@ TEST_F(PhotoRowsTest, ReturningPhotosToTheLibraryKeepsOnePhotoInTheRow)
 
     EXPECT_FALSE(store().photoLibrary()->removePhotoFromDraft(a, rowID));
     EXPECT_EQ(message(), keepOnePhoto);
-    store().setLastErrorMessage(std::nullopt);
+    store().clearLastErrorMessages();
     EXPECT_FALSE(store().photoLibrary()->removePhotoFromDraft(a, Uuid::random()));
     EXPECT_EQ(message(), keepOnePhoto);
 

@@ -97,7 +97,7 @@ TEST_F(PhotoSelectionsAndNotesTest, OnlyAChangedNoteDropsTheRowsRunResult)
     AppStore& appStore = store();
     appStore.photoLibrary()->setRowNote(rowA, "chipped rim");
     giveRunResult(rowA);
-    appStore.setLastErrorMessage("Earlier failure");
+    appStore.setLastErrorMessage(MessageSource::photoRows, "Earlier failure");
 
     // Retyping the same note keeps the result, and with it the draft the row would save.
     appStore.photoLibrary()->setRowNote(rowA, "chipped rim");

@@ -330,7 +330,8 @@ TEST_F(ProfileSheetTest, UpdatingPermissionsReauthorizesTheActiveWorkspaceOnly)
 TEST_F(ProfileSheetTest, SaveWritesTheProfileAndClosesTheSheet)
 {
     addTwoWorkspaces();
-    store().setLastErrorMessage("An earlier failure.");
+    // Another source's outcome: the save tells its own in the sheet, and clears no other.
+    store().setLastErrorMessage(MessageSource::ebayDraftDefaults, "An earlier failure.");
     makeSheet();
     sheet->appeared();
     sheet->setName("  Ada Lovelace ");
@@ -345,7 +346,7 @@ TEST_F(ProfileSheetTest, SaveWritesTheProfileAndClosesTheSheet)
     sheet->saveProfile();
 
     EXPECT_EQ(dismissals, 1);
-    EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
+    EXPECT_EQ(store().lastErrorMessage(), "An earlier failure.");
     EXPECT_EQ(store().profile().name, "Ada Lovelace");
     EXPECT_EQ(store().profile().openAIAPIKey, "sk-typed");
     EXPECT_EQ(store().profile().ebayEnvironment, EbayEnvironment::production);
@@ -475,7 +476,7 @@ TEST_F(ProfileSheetTest, AKeyringThatCouldNotBeReadKeepsEverySecretThroughASave)
 
 TEST_F(ProfileSheetTest, CloseSavesNothing)
 {
-    store().setLastErrorMessage("Kept.");
+    store().setLastErrorMessage(MessageSource::ebayDraftDefaults, "Kept.");
     makeSheet();
     sheet->appeared();
     sheet->setName("Typed");

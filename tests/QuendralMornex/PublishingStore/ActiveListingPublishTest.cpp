@@ -76,7 +76,7 @@ TEST_F(ActiveListingPublishTest, CompleteDataIsKeptForADayThenDownloadedStoredAn
 {
     signIn();
     cacheAccount(std::chrono::seconds(86399));
-    store().setLastErrorMessage("earlier failure");
+    store().setLastErrorMessage(MessageSource::accountSync, "earlier failure");
     EXPECT_TRUE(refreshAccount(edit(EbayDraftPublishStructureMode::businessPolicies)).empty());
     EXPECT_EQ(accountRequests(), 0u);
 

@@ -98,7 +98,7 @@ TEST_F(ActiveListingReviseTest, ARefusalIsLoggedInBothWordingsAndThrownAsTheSell
                         "ReviseFixedPriceItem", "Failure", "",
                         {{"21919189", "Listing locked.",
                           "You cannot revise this listing because it has a pending best offer.", "Error"}})));
-    store().setLastErrorMessage("earlier");
+    store().setLastErrorMessage(MessageSource::activeListingUpdate, "earlier");
     const auto cachedBefore = store().sellerListings()->ebaySellerListingsByEnvironment();
 
     const std::string message = messageOf([&] { revise(edits(detail, working)); });

@@ -277,7 +277,7 @@ TEST_F(SavedDraftDetailTest, OpenUploadLogReachesOnlyALogInsideTheLogsFolder)
     EXPECT_EQ(desktop->opened[0].filePath(), fs::canonical(logs / "ebay-draft-upload-production-1.log"));
 
     for (const fs::path& refused : {outside, logs / ".." / "outside.log", logs}) {
-        store().setLastErrorMessage(std::nullopt);
+        store().clearLastErrorMessages();
         openLog(refused);
         EXPECT_EQ(store().lastErrorMessage(),
                   "Draft upload log file not found: " + refused.lexically_normal().string());
@@ -438,7 +438,7 @@ TEST_F(SavedDraftDetailTest, DropsImportTargetsTheHighlightAndRefusedNames)
     files::writeAtomically(text, "notes");
     EXPECT_FALSE(photos.dropFiles({QUrl::fromLocalFile(QString::fromStdString(text.string()))}));
     EXPECT_EQ(store().lastErrorMessage(), "Only image files can be dropped into a saved draft.");
-    store().setLastErrorMessage(std::nullopt);
+    store().clearLastErrorMessages();
     EXPECT_FALSE(photos.dropFiles({QUrl(QStringLiteral("https://example.com/a.jpg"))}));
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
 }

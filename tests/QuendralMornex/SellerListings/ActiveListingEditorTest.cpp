@@ -178,7 +178,7 @@ TEST_F(ActiveListingEditorTest, APublishThatEndsAfterItsSessionClosedNeverTouche
             state.sellerActiveListingEditPublishTask.reset();
         });
         edit([](ListingEditorSnapshot& s) { s.title = "Second Session Title"; });
-        store().setLastErrorMessage(std::nullopt);
+        store().clearLastErrorMessages();
 
         reviseGate.open();
         ASSERT_TRUE(processEventsUntil([&] { return finished(AppOperationKind::updateSellerActiveListing); }));

@@ -204,7 +204,7 @@ TEST_F(SellerListingsSyncTest, ACancelDuringAPageEndsTheSyncAfterThatPageWithNot
     list(450);
     signIn();
     const EbaySellerListingsSnapshot previous = cacheSnapshot(std::chrono::hours(1));
-    store().setLastErrorMessage("an earlier error");
+    store().setLastErrorMessage(MessageSource::listingsSync, "an earlier error");
     recordListingsTimeline([this](const Moment& moment) {
         if (moment.progressLabel == "Active listings page 2 of 3")
             store().sellerListings()->cancelEbaySellerListingsSync();

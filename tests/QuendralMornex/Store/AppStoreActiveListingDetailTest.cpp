@@ -101,7 +101,7 @@ TEST_F(AppStoreActiveListingDetailTest, ClearingDeletesTheFileAndPhotosOfTheEnvi
     signIn();
     const auto production = cacheListings(EbayEnvironment::production);
     cacheListings(EbayEnvironment::sandbox);
-    store().setLastErrorMessage("earlier failure");
+    store().setLastErrorMessage(MessageSource::listingsCache, "earlier failure");
 
     store().clearCachedEbaySellerListings(EbayEnvironment::sandbox);
 

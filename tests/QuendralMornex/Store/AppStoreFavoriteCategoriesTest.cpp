@@ -120,7 +120,7 @@ TEST_F(AppStoreFavoriteCategoriesTest, AFullDiskIsToldAsAFullDiskByEveryWriteOfT
         storeFavorites({{"9355", "Phones (old path)"}});
         const std::string before = files::readTextFile(pending().localStateFilePath);
         fillTheDisk(folder);
-        store().setLastErrorMessage(std::nullopt);
+        store().clearLastErrorMessages();
 
         road.write(store());
 

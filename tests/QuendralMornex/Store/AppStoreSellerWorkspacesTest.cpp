@@ -393,7 +393,7 @@ TEST_F(AppStoreSellerWorkspacesTest, DeletingAWorkspace)
 TEST_F(AppStoreSellerWorkspacesTest, EditedCredentialsKeepTheDeveloperHalfInTheProfileAndTheSessionPending)
 {
     AppStore& appStore = store();
-    appStore.setLastErrorMessage("earlier failure");
+    appStore.setLastErrorMessage(MessageSource::ebaySignIn, "earlier failure");
     EbayOAuthEnvironmentCredentials edited = EbayOAuthEnvironmentCredentials::empty();
     edited.clientID = " client ";
     edited.clientSecret = "secret";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -20,6 +21,7 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
+#include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
@@ -130,13 +132,69 @@ TEST_F(AppStoreTest, PublishesItsLastError)
     AppStore& appStore = store();
     int changes = 0;
     QObject::connect(&appStore, &AppStore::lastErrorMessageChanged, [&] { ++changes; });
-    appStore.setLastErrorMessage("Failed to initialize app storage: disk full");
-    appStore.setLastErrorMessage("Failed to initialize app storage: disk full");
+    appStore.setLastErrorMessage(MessageSource::sellerFiles, "Failed to initialize app storage: disk full");
+    appStore.setLastErrorMessage(MessageSource::sellerFiles, "Failed to initialize app storage: disk full");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(appStore.lastErrorMessageText(), QStringLiteral("Failed to initialize app storage: disk full"));
-    appStore.setLastErrorMessage(std::nullopt);
+    appStore.setLastErrorMessage(MessageSource::sellerFiles, std::nullopt);
     EXPECT_TRUE(appStore.lastErrorMessageText().isNull());
     EXPECT_EQ(changes, 2);
+}
+
+// A failure of work waits in the Activity Center besides its alert, one
+// entry an outcome, brought up to date while its slot tells more of it
+// unread; a refusal of a click and an operation that ends its own entry add
+// none. A workspace reset keeps every failure the seller has not dismissed;
+// the factory reset takes everything.
+TEST_F(AppStoreTest, AFailureOfWorkWaitsInTheActivityCenterUntilDismissed)
+{
+    AppStore& appStore = store();
+    const auto told = [&] {
+        std::vector<std::string> details;
+        for (const AppOperationLock& lock : appStore.operationLocks())
+            if (lock.kind == AppOperationKind::toldFailure) details.push_back(lock.title + ": " + lock.detail);
+        std::sort(details.begin(), details.end());
+        return details;
+    };
+    const MessageSlot save(MessageSource::draftSave, Uuid::random());
+    appStore.setLastErrorMessage(save, "Failed to save drafts:\nGroup 2: Missing source image b.jpg.");
+    appStore.setLastErrorMessage(save, "Failed to save drafts:\nGroup 2: Missing source image b.jpg.");
+    appStore.setLastErrorMessage(MessageSource::sellerFiles, "Could not read run-templates.json.");
+    appStore.setLastErrorMessage(MessageSource::sellerFiles,
+                                 "Could not read run-templates.json.\nCould not read last-run-setup.json.");
+    appStore.setLastErrorMessage(MessageSource::photoRows, "A group can include up to 24 photos.");
+    appStore.setLastErrorMessage(MessageSource::workspaceReset, "Wait for \"Publishing\" to finish.",
+                                 {.refusal = true});
+    appStore.setLastErrorMessage(MessageSource::listingsSync, "Authorize eBay OAuth for Live in Profile.");
+    EXPECT_EQ(told(), (std::vector<std::string>{
+                          "Draft Save: Failed to save drafts:\nGroup 2: Missing source image b.jpg.",
+                          "Reading the Seller's Files: Could not read run-templates.json.\nCould not read "
+                          "last-run-setup.json."}));
+    EXPECT_EQ(appStore.lastErrorMessages().size(), 5u) << "every one its own alert";
+
+    // Read in the alert, they stay in the Activity Center; a reset keeps them too.
+    appStore.clearLastErrorMessages();
+    appStore.resetWorkspace(std::nullopt);
+    EXPECT_EQ(told().size(), 2u);
+    // Told again as its entry stands, the same failure keeps its one entry;
+    // once dismissed, it is a new outcome.
+    appStore.setLastErrorMessage(save, "Failed to save drafts:\nGroup 2: Missing source image b.jpg.");
+    EXPECT_EQ(told().size(), 2u);
+    for (const AppOperationLock& lock : std::vector<AppOperationLock>(appStore.operationLocks())) {
+        if (lock.title == "Draft Save") {
+            std::vector<AppOperationLock> locks = appStore.operationLocks();
+            AppOperationLockCoordinator::dismissOperation(locks, lock.id);
+            appStore.setOperationLocks(std::move(locks));
+        }
+    }
+    appStore.clearLastErrorMessages();
+    appStore.setLastErrorMessage(save, "Failed to save drafts:\nGroup 2: Missing source image b.jpg.");
+    EXPECT_EQ(told().size(), 2u);
+    EXPECT_EQ(told()[0], "Draft Save: Failed to save drafts:\nGroup 2: Missing source image b.jpg.");
+
+    appStore.eraseAllLocalAppDataForFactoryReset();
+    EXPECT_TRUE(told().empty());
+    EXPECT_TRUE(appStore.lastErrorMessages().empty());
 }
 
 TEST_F(AppStoreTest, AFirstLaunchPreparesTheFoldersAndStartsEmpty)
@@ -391,8 +449,9 @@ TEST_F(AppStoreTest, TwoDraftsSharingAnIdAreBothKeptThroughTheFirstWholeWriteAnd
         "Two saved drafts in saved-drafts.json had the same id: both are kept, and the later, \"Twin lamp again\", "
         "now has an id of its own.";
     EXPECT_EQ(appStore.sellerWorkspaceNotice().value_or(""), told);
-    const auto alert = WorkspaceDialogTexts::errorAlert(appStore.lastErrorMessage(), std::nullopt,
-                                                        appStore.sellerWorkspaceNotice());
+    const auto alert = WorkspaceDialogTexts::errorAlert(
+        appStore.lastErrorMessages().empty() ? nullptr : &appStore.lastErrorMessages().front(), std::nullopt,
+        appStore.sellerWorkspaceNotice());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "About Your Seller Workspace");
     EXPECT_EQ(alert->message, told);

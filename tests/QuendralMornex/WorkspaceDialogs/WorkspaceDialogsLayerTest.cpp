@@ -84,7 +84,7 @@ TEST_F(WorkspaceDialogsLayerTest, EscapeCancelsTheShownConfirmation)
 
 TEST_F(WorkspaceDialogsLayerTest, AButtonRunsItsActionAndTheAlertClosesWithItsState)
 {
-    store().setLastErrorMessage("Failed to save template: disk full");
+    store().setLastErrorMessage(MessageSource::runSetups, "Failed to save template: disk full");
     ASSERT_TRUE(scene->waitUntil([&] { return isOpen("errorAlert"); }));
     EXPECT_EQ(find("errorAlertTitle")->property("text").toString(), "Something Went Wrong");
     EXPECT_EQ(find("errorAlertMessage")->property("text").toString(), "Failed to save template: disk full");
@@ -100,7 +100,8 @@ TEST_F(WorkspaceDialogsLayerTest, AButtonRunsItsActionAndTheAlertClosesWithItsSt
 TEST_F(WorkspaceDialogsLayerTest, AnOpenDialogKeepsTheLayoutRulesAtTheSmallestWindows)
 {
     // A long message wraps: the dialog grows downwards and must stay inside the window.
-    store().setLastErrorMessage(QString("Failed to save template: disk full. ").repeated(12).trimmed().toStdString());
+    store().setLastErrorMessage(MessageSource::runSetups,
+                                QString("Failed to save template: disk full. ").repeated(12).trimmed().toStdString());
     for (const QSize size : {QSize(1200, 700), QSize(1200, 820)}) {
         SCOPED_TRACE(size.height());
         scene = QuickScene::fromSource(

@@ -115,7 +115,7 @@ TEST_F(WorkspaceDialogsTest, OnlyWhatTheStateSetsIsShownAndTheEntriesFollowIt)
 
     store().runs()->setPreRunWarningMessage("Two rows have no photos.");
     EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->title, "Notice");
-    store().setLastErrorMessage("Failed to delete draft: disk full");
+    store().setLastErrorMessage(MessageSource::draftDeletion, "Failed to delete draft: disk full");
     EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->title, "Something Went Wrong");
     EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->message, "Failed to delete draft: disk full");
 
@@ -251,7 +251,7 @@ TEST_F(WorkspaceDialogsTest, AResetTheStoreWouldRefuseStopsNothingAndKeepsTheScr
     // While a run is under way the store resets nothing and says nothing; the
     // window must not pretend it did.
     store().setOperationLocks({});
-    store().setLastErrorMessage(std::nullopt);
+    store().clearLastErrorMessages();
     store().runs()->setIsRunningRows(true);
     dialogs->resetWorkspaceToMainScreen();
     EXPECT_FALSE(stoppedSomething);
@@ -262,7 +262,7 @@ TEST_F(WorkspaceDialogsTest, AResetTheStoreWouldRefuseStopsNothingAndKeepsTheScr
 
     // A reset already under way makes a second request a no-op.
     store().setOperationLocks({});
-    store().setLastErrorMessage(std::nullopt);
+    store().clearLastErrorMessages();
     view->viewState().updateShellState([](ShellViewState& state) { state.isResettingWorkspace = true; });
     dialogs->resetWorkspaceToMainScreen();
     EXPECT_FALSE(stoppedSomething);

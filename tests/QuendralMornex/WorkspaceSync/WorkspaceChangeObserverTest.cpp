@@ -316,9 +316,9 @@ TEST_F(WorkspaceChangeObserverTest, TheSessionEndsWhenTheLastTickableRowIsSavedA
     EXPECT_EQ(workspaceResets, 1);
 }
 
-// Ending the session resets the workspace, which clears the store's message;
-// a report of the save that emptied the queue still reaches the seller, and
-// a reset that fails tells its own failure instead.
+// Ending the session resets the workspace, which clears only what a reset
+// told: a report of the save that emptied the queue still reaches the
+// seller, and a reset that fails tells its own failure beside it.
 TEST_F(WorkspaceChangeObserverTest, WhatTheLastSaveReportedOutlivesTheSessionsEnd)
 {
     const std::string report = "Could not read saved-drafts.json (the array of records is not closed). It was kept as "
@@ -328,17 +328,21 @@ TEST_F(WorkspaceChangeObserverTest, WhatTheLastSaveReportedOutlivesTheSessionsEn
         observer().hooks().resetWorkspaceToMainScreen = [this, resetFails] {
             ++workspaceResets;
             store().resetWorkspace(RunPresetID::generalItemIdentification);
-            if (resetFails) store().setLastErrorMessage("Failed to reset workspace: disk full");
+            if (resetFails)
+                store().setLastErrorMessage(MessageSource::workspaceReset, "Failed to reset workspace: disk full");
         };
         view().viewState().updateOperationsState(
             [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
         library().setRows({});
-        store().setLastErrorMessage(report);
+        store().clearLastErrorMessages();
+        store().setLastErrorMessage(MessageSource::draftFiles, report);
         const int resetsBefore = workspaceResets;
         view().viewState().updateOperationsState(
             [](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = false; });
         EXPECT_GT(workspaceResets, resetsBefore);
-        EXPECT_EQ(store().lastErrorMessage(), resetFails ? "Failed to reset workspace: disk full" : report);
+        EXPECT_EQ(store().lastErrorMessage(MessageSource::draftFiles), report);
+        EXPECT_EQ(store().lastErrorMessage(MessageSource::workspaceReset),
+                  resetFails ? std::optional<std::string>("Failed to reset workspace: disk full") : std::nullopt);
     }
 }
 

@@ -96,11 +96,7 @@ struct FakeStore {
             .currentLastErrorMessage = [this] { return lastErrorMessage; },
             .setLastErrorMessage = [this](const std::optional<std::string>& message) { setLastError(message); },
             .removeRowsAfterDraftSave =
-                [this](const std::vector<Uuid>& rows) {
-                    calls.push_back("removeRows " + std::to_string(rows.size()));
-                    // Removing rows clears the store's message, as the store does.
-                    lastErrorMessage.reset();
-                },
+                [this](const std::vector<Uuid>& rows) { calls.push_back("removeRows " + std::to_string(rows.size())); },
             .deletePreparedDraft = [this](const Uuid&) { calls.push_back("deletePreparedDraft"); },
         };
     }
@@ -325,12 +321,14 @@ TEST(DraftSinglePublish, PostRunLogPathFallsBackToTheRunLog)
     EXPECT_FALSE(result.overlayLogPath);
 }
 
-TEST(DraftSinglePublish, PostRunSuccessKeepsTheStoresWarning)
+TEST(DraftSinglePublish, PostRunSuccessLeavesTheStoresWarningAlone)
 {
-    FakeStore store{.lastErrorMessage = "  Draft published on eBay, but the app could not archive it.  "};
+    const std::string warning = "Draft published on eBay, but the app could not archive it.";
+    FakeStore store{.lastErrorMessage = warning};
     Single::publishPostRunDraft({.rowID = rowID, .snapshot = titled("Lamp")}, store.postRun());
-    EXPECT_EQ(store.calls.back(), "setLastError Draft published on eBay, but the app could not archive it.");
-    EXPECT_EQ(store.lastErrorMessage, "Draft published on eBay, but the app could not archive it.");
+    for (const std::string& call : store.calls)
+        EXPECT_FALSE(call.ends_with("LastError") || call.starts_with("setLastError"));
+    EXPECT_EQ(store.lastErrorMessage, warning);
 }
 
 TEST(DraftSinglePublish, PostRunPreparationFailure)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -233,6 +234,46 @@ TEST(AppOperationLockCoordinatorTest, BeginKeepsTheEighteenLatestFinishedLocksAn
     std::vector<std::string> expected;
     for (int i = 19; i >= 2; --i) expected.push_back("F" + std::to_string(i));
     EXPECT_EQ(finishedTitles, expected);
+}
+
+// A failure, or work done in part, waits for the seller however many
+// operations end after it: only a dismissal takes it away.
+TEST(AppOperationLockCoordinatorTest, AFailureOutlivesTheHistoryLimitUntilDismissed)
+{
+    std::vector<AppOperationLock> locks;
+    const Uuid failed = begin(locks, "Failed", at(0));
+    finish(locks, failed, at(1), AppOperationStatus::failed("disk full"));
+    const Uuid partly = coordinator::recordToldFailure(locks, "Draft Save", "Saved 1 draft, but some groups failed.",
+                                                       true, at(2));
+    for (int i = 0; i < 30; ++i) finish(locks, begin(locks, "Done " + std::to_string(i), at(10 + i)), at(10 + i));
+
+    ASSERT_EQ(locks.size(), 18u + 2u);
+    const auto kept = [&](const Uuid& id) {
+        return std::any_of(locks.begin(), locks.end(), [&](const AppOperationLock& lock) { return lock.id == id; });
+    };
+    EXPECT_TRUE(kept(failed));
+    EXPECT_TRUE(kept(partly));
+    EXPECT_EQ(locks.back().id, failed) << "among the finished, by when it was last updated";
+    coordinator::dismissOperation(locks, failed);
+    EXPECT_FALSE(kept(failed));
+}
+
+TEST(AppOperationLockCoordinatorTest, AToldFailureIsAFinishedEntryOfItsOwn)
+{
+    std::vector<AppOperationLock> locks;
+    const Uuid id = coordinator::recordToldFailure(
+        locks, "eBay Sign-In", "Failed to exchange eBay authorization code for Live: offline", false, at(3));
+    ASSERT_EQ(locks.size(), 1u);
+    const AppOperationLock& lock = locks[0];
+    EXPECT_EQ(lock.id, id);
+    EXPECT_EQ(lock.kind, AppOperationKind::toldFailure);
+    EXPECT_EQ(lock.scope, AppOperationScope::app());
+    EXPECT_EQ(lock.title, "eBay Sign-In");
+    EXPECT_EQ(lock.detail, "Failed to exchange eBay authorization code for Live: offline");
+    EXPECT_EQ(lock.status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_FALSE(lock.isBlocking);
+    EXPECT_FALSE(lock.isActive());
+    EXPECT_EQ(lock.startedAt, at(3));
 }
 
 TEST(AppOperationLockCoordinatorTest, UpdateNeverTrimsTheHistory)

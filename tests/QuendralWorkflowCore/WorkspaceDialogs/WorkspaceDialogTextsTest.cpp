@@ -5,6 +5,7 @@
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftSaveWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishWorkflowCoordinator.h"
+#include "QuendralWorkflowCore/OperationLocks/StoreMessages.h"
 
 namespace quendral {
 namespace {
@@ -144,6 +145,8 @@ TEST(WorkspaceDialogTextsTest, ErrorAlertTitleFollowsTheErrorElseTheWarning)
         std::optional<std::string> warning;
         std::string title;
         std::string message;
+        /// The message's own title, when its source gives one.
+        std::optional<std::string> ownTitle = std::nullopt;
     };
     const Case cases[] = {
         {std::nullopt, "Rows were trimmed.", "Notice", "Rows were trimmed."},
@@ -152,15 +155,25 @@ TEST(WorkspaceDialogTextsTest, ErrorAlertTitleFollowsTheErrorElseTheWarning)
         {"OpenAI: your API BALANCE is Empty right now.", "A warning", "AI Provider Balance Is Empty",
          "OpenAI: your API BALANCE is Empty right now."},
         {"", "A warning", "Something Went Wrong", ""},
+        {"Saved 1 draft, but some groups failed:\nGroup 2: Missing source image b.jpg.", std::nullopt,
+         "Draft Save Partly Failed", "Saved 1 draft, but some groups failed:\nGroup 2: Missing source image b.jpg.",
+         "Draft Save Partly Failed"},
     };
     for (const Case& c : cases) {
-        const auto alert = Texts::errorAlert(c.error, c.warning);
+        std::optional<StoreMessage> message;
+        if (c.error) {
+            message = StoreMessage{.id = Uuid::random(),
+                                   .slot = MessageSource::draftSave,
+                                   .text = *c.error,
+                                   .telling = {.title = c.ownTitle}};
+        }
+        const auto alert = Texts::errorAlert(message ? &*message : nullptr, c.warning);
         ASSERT_TRUE(alert.has_value());
         EXPECT_EQ(alert->title, c.title);
         EXPECT_EQ(alert->message, c.message);
         EXPECT_EQ(alert->buttons, (Buttons{{"OK", Role::none}}));
     }
-    EXPECT_FALSE(Texts::errorAlert(std::nullopt, std::nullopt).has_value());
+    EXPECT_FALSE(Texts::errorAlert(nullptr, std::nullopt).has_value());
 }
 
 TEST(WorkspaceDialogTextsTest, DraftAlertsQuoteTheirContexts)
