@@ -95,7 +95,10 @@ std::string itemAtPoint(QQuickWindow* window, QPointF position)
 }
 
 PressesTaken::PressesTaken(QQuickItem* target)
-    : window_(target ? target->window() : nullptr), target_(target), name_(target ? target->objectName() : QString())
+    : window_(target ? target->window() : nullptr),
+      watchedWindow_(window_.data()),
+      target_(target),
+      name_(target ? target->objectName() : QString())
 {
     if (window_) window_->installEventFilter(this);
 }
@@ -107,7 +110,10 @@ PressesTaken::~PressesTaken()
 
 bool PressesTaken::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_ && event->type() == QEvent::MouseButtonPress) {
+    // The window sends itself events while its base classes tear it down,
+    // where reading it as a QQuickWindow (the guarded pointer's cast) is
+    // undefined: the event's kind and the object's bare address come first.
+    if (event->type() == QEvent::MouseButtonPress && watched == watchedWindow_) {
         const QPointF at = static_cast<QMouseEvent*>(event)->position();
         presses_.push_back(aimPointText(at) + " on " + itemAtPoint(window_, at) + ", " +
                            aimTargetText(target_, window_, name_));
