@@ -54,8 +54,10 @@ std::string aimTargetText(QQuickItem* target, QQuickWindow* window, const QStrin
 
 } // namespace
 
-std::optional<DesktopAim> aimAt(QQuickItem* item, std::chrono::milliseconds timeout)
+std::optional<DesktopAim> aimAt(QQuickItem* target, std::chrono::milliseconds timeout)
 {
+    // The wait for it to stand still runs the event loop, which can unmake it.
+    const QPointer<QQuickItem> item = target;
     if (!item || !waitUntilStill(item, timeout) || !item->window()) return std::nullopt;
     return DesktopAim{.window = static_cast<unsigned long long>(item->window()->winId()),
                       .inWindow = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint()};
