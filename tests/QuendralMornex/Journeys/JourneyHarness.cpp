@@ -308,7 +308,8 @@ void JourneyHarness::click(const QString& objectName)
         scrollIntoView(item);
         // A section that is still opening moves what lies below it.
         if (item) testing_support::waitUntilStill(item);
-        if (item) return click(item);
+        // An item unmade leaves its window at once and is deleted later.
+        if (item && item->window()) return click(item);
     }
     FAIL() << objectName.toStdString() << " was made anew at each of three looks";
 }

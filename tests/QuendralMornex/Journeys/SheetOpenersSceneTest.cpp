@@ -100,7 +100,8 @@ struct SheetOpenersSceneTest : ::testing::Test, test_support::SeededWorkspace {
                 << name.toStdString() << " never took clicks";
             scrollIntoView(item);
             if (item) testing_support::waitUntilStill(item);
-            if (!item) continue;
+            // An item unmade leaves its window at once and is deleted later.
+            if (!item || !item->window()) continue;
             const bool button = item->metaObject()->indexOfSignal("clicked()") >= 0;
             QSignalSpy clicked(item, button ? SIGNAL(clicked()) : SIGNAL(destroyed()));
             click(item);

@@ -117,7 +117,8 @@ QQuickItem* visibleDescendant(
 
 /// Scrolls the item that `find` finds into view and clicks it. Setting a
 /// list's place can unmake what it scrolls past at once, the item among them
-/// (a field made anew where it now stands): it is found again after the scroll.
+/// (a field made anew where it now stands; an item unmade leaves its window at
+/// once and is deleted later): it is found again after the scroll.
 testing::AssertionResult clickFound(QuickScene& scene, const std::function<QQuickItem*()>& find,
                                     const std::string& what)
 {
@@ -126,7 +127,7 @@ testing::AssertionResult clickFound(QuickScene& scene, const std::function<QQuic
         scene.waitUntil([&] { return (item = find()) != nullptr; });
         if (!item) return testing::AssertionFailure() << what << " never shows";
         scrollIntoView(scene, item);
-        if (!item) continue;
+        if (!item || !item->window()) continue;
         clickInItsWindow(scene, item);
         return testing::AssertionSuccess();
     }
