@@ -1307,7 +1307,8 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
         << application.process().readAll().toStdString();
     EXPECT_EQ(desktop.shownWindowsOf(application.pid()), QStringList{window}) << "the window that waited is the one";
     ASSERT_TRUE(desktop.sendClose(window));
-    ASSERT_TRUE(application.ended(10s));
+    // A bound reached only when the close is lost: beside two busy processes a core 10 s once passed.
+    ASSERT_TRUE(application.ended(30s)) << application.process().readAll().toStdString();
     EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
     EXPECT_EQ(keyring.storedRecord(), keptRecord);
 }
@@ -1402,7 +1403,8 @@ TEST(DesktopKeyringPromptTest, ADismissedPromptLeavesTheKeyringsItemAsItWas)
     const QStringList shown = desktop.shownWindowsOf(application.pid());
     ASSERT_EQ(shown.size(), 1);
     ASSERT_TRUE(desktop.sendClose(shown.front()));
-    ASSERT_TRUE(application.ended(10s));
+    // A bound reached only when the close is lost: beside two busy processes a core 10 s once passed.
+    ASSERT_TRUE(application.ended(30s)) << application.process().readAll().toStdString();
     EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
     EXPECT_EQ(keyring.storedRecord(), keptRecord);
 }
@@ -1437,7 +1439,8 @@ TEST(DesktopKeyringPromptTest, TryAgainAfterADismissedPromptOpensTheApplicationO
         << application.process().readAll().toStdString();
     EXPECT_EQ(desktop.shownWindowsOf(application.pid()), shown) << "the window that waited is the one";
     ASSERT_TRUE(desktop.sendClose(shown.front()));
-    ASSERT_TRUE(application.ended(10s));
+    // A bound reached only when the close is lost: beside two busy processes a core 10 s once passed.
+    ASSERT_TRUE(application.ended(30s)) << application.process().readAll().toStdString();
     EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
     EXPECT_EQ(keyring.storedRecord(), keptRecord);
 }
