@@ -12,9 +12,11 @@
 // pickers and lists to check, and the sheets, each fitted to its screen.
 
 #include <QGuiApplication>
+#include <QList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRectF>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -369,6 +372,26 @@ public:
         if (placed && placed->window()) testing_support::waitUntilStill(placed, std::chrono::seconds(30));
     }
 
+    /// Runs the event loop until every row `list` shows stands where it stood a drawn frame before: a list
+    /// lays its rows out, and moves those it makes or reuses, on frames of its own. False when it went.
+    static bool waitUntilRowsStill(QQuickItem* list)
+    {
+        const QPointer<QQuickItem> watched = list;
+        std::optional<std::vector<QRectF>> last;
+        for (int frame = 0; frame < 200 && watched; ++frame) {
+            std::vector<QRectF> rows;
+            auto* content = watched->property("contentItem").value<QQuickItem*>();
+            for (QQuickItem* row : content ? content->childItems() : QList<QQuickItem*>()) {
+                if (row->isVisible()) rows.push_back(row->mapRectToScene(row->boundingRect()));
+            }
+            if (last == rows) return true;
+            last = std::move(rows);
+            // The list stands still itself: this draws one frame.
+            if (!testing_support::waitUntilStill(watched)) return false;
+        }
+        return false;
+    }
+
     /// Opens each location picker that shows in the window of `inWindow` (the main window without one),
     /// its field placed near the bottom of its pane, and expects the popover inside the window, its list
     /// showing its bar when it holds more than it shows and its last option reachable inside the window.
@@ -395,8 +418,17 @@ public:
             ASSERT_TRUE(
                 waitUntil([&] { return popover && popover->property("opened").toBool(); }, std::chrono::seconds(30)))
                 << "the popover opens";
-            // Its list lays its options out on a frame of its own.
+            // Its list lays its options out on frames of its own, which a busy machine draws late: looked at once
+            // its rows stand where they stood a frame before.
             pause(std::chrono::milliseconds(200));
+            ASSERT_TRUE(popover && field && window) << "the picker went while its list was laid out";
+            const auto optionsList = [&]() -> QQuickItem* {
+                auto* shown = popover ? popover->property("contentItem").value<QQuickItem*>() : nullptr;
+                return shown ? qobject_cast<QQuickItem*>(
+                                   testing_support::findMadeObject(shown, QStringLiteral("locationOptions")))
+                             : nullptr;
+            };
+            ASSERT_TRUE(waitUntilRowsStill(optionsList())) << "the list of options comes to rest";
             ASSERT_TRUE(popover && field && window) << "the picker went while its list was laid out";
             const QStringList faults = testing_support::popupsPastTheWindow(window) +
                                        testing_support::hiddenOverflow(window) +
@@ -422,6 +454,7 @@ public:
             options->setProperty("contentY",
                                  std::max(0.0, options->property("contentHeight").toReal() - options->height()));
             pause(std::chrono::milliseconds(100));
+            ASSERT_TRUE(waitUntilRowsStill(options)) << "the list of options comes to rest at its end";
             ASSERT_TRUE(options && window) << "the list went while it scrolled to its end";
             const QRectF list = options->mapRectToScene(options->boundingRect());
             EXPECT_LE(list.bottom(), window->height() + 1.0) << "the list's last option lies inside the window";
