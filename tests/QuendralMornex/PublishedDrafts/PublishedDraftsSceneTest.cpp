@@ -328,6 +328,9 @@ TEST_F(PublishedDraftsSceneTest, SearchSortChooseAPhotoAndPageThroughTheViewerIn
         auto* option = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("publishedSortOption_1")));
         return option && option->isVisible();
     }));
+    // The menu places its items on a frame of its own, which a busy machine draws late.
+    ASSERT_TRUE(testing_support::waitUntilStill(scene->item(QStringLiteral("publishedSortOption_1"))))
+        << "the menu is laid out";
     scene->click(QStringLiteral("publishedSortOption_1"));
     ASSERT_TRUE(scene->waitUntil([&] { return workspace.sortValue() == QStringLiteral("Oldest Publish"); }));
     EXPECT_TRUE(scene->item(QStringLiteral("publishedClearFilters"))->isVisible());
