@@ -54,8 +54,10 @@ std::string aimTargetText(QQuickItem* target, QQuickWindow* window, const QStrin
 
 } // namespace
 
-std::optional<DesktopAim> aimAt(QQuickItem* item, std::chrono::milliseconds timeout)
+std::optional<DesktopAim> aimAt(QQuickItem* target, std::chrono::milliseconds timeout)
 {
+    // The wait for it to stand still runs the event loop, which can unmake it.
+    const QPointer<QQuickItem> item = target;
     if (!item || !waitUntilStill(item, timeout) || !item->window()) return std::nullopt;
     return DesktopAim{.window = static_cast<unsigned long long>(item->window()->winId()),
                       .inWindow = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint()};
@@ -95,7 +97,10 @@ std::string itemAtPoint(QQuickWindow* window, QPointF position)
 }
 
 PressesTaken::PressesTaken(QQuickItem* target)
-    : window_(target ? target->window() : nullptr), target_(target), name_(target ? target->objectName() : QString())
+    : window_(target ? target->window() : nullptr),
+      watchedWindow_(window_.data()),
+      target_(target),
+      name_(target ? target->objectName() : QString())
 {
     if (window_) window_->installEventFilter(this);
 }
@@ -107,7 +112,10 @@ PressesTaken::~PressesTaken()
 
 bool PressesTaken::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_ && event->type() == QEvent::MouseButtonPress) {
+    // The window sends itself events while its base classes tear it down,
+    // where reading it as a QQuickWindow (the guarded pointer's cast) is
+    // undefined: the event's kind and the object's bare address come first.
+    if (event->type() == QEvent::MouseButtonPress && watched == watchedWindow_) {
         const QPointF at = static_cast<QMouseEvent*>(event)->position();
         presses_.push_back(aimPointText(at) + " on " + itemAtPoint(window_, at) + ", " +
                            aimTargetText(target_, window_, name_));

@@ -61,6 +61,8 @@ protected:
 
 private:
     QPointer<QQuickWindow> window_;
+    /// The window's address, compared only, never read through.
+    const QObject* watchedWindow_ = nullptr;
     QPointer<QQuickItem> target_;
     QString name_;
     std::vector<std::string> presses_;

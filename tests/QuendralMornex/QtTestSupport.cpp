@@ -225,32 +225,38 @@ void collectUnmadeParts(QQuickItem* item, std::vector<QQuickItem*>& parts)
 /// stands in the scene unsized, and one just made stands unplaced until the next frame lays it out.
 /// That frame places the long editors' parts, which can set more of them making: then the wait
 /// goes on until a frame starts nothing more.
-void waitUntilMadeAndDrawn(const QQuickItem* root)
+void waitUntilMadeAndDrawn(QQuickItem* rootItem)
 {
-    if (!root) return;
-    QQmlEngine* engine = qmlEngine(root);
-    if (!engine && root->window()) engine = qmlEngine(root->window());
-    for (const QQuickItem* child : root->childItems()) {
+    if (!rootItem) return;
+    QQmlEngine* engine = qmlEngine(rootItem);
+    if (!engine && rootItem->window()) engine = qmlEngine(rootItem->window());
+    for (const QQuickItem* child : rootItem->childItems()) {
         if (engine) break;
         engine = qmlEngine(child);
     }
-    QQmlIncubationController* controller = engine ? engine->incubationController() : nullptr;
-    const auto making = [controller] { return controller && controller->incubatingObjectCount() > 0; };
+    const QPointer<QQmlEngine> guardedEngine = engine;
+    const auto making = [&guardedEngine] {
+        QQmlIncubationController* controller = guardedEngine ? guardedEngine->incubationController() : nullptr;
+        return controller && controller->incubatingObjectCount() > 0;
+    };
+    // What the engine makes can unmake the root (a Loader's item replaced): it is looked at again after each wait.
+    const QPointer<QQuickItem> root = rootItem;
     QElapsedTimer timer;
     timer.start();
     const std::chrono::milliseconds timeout(5000);
     do {
         if (!processEventsUntil([&] { return !making(); }, timeout - std::chrono::milliseconds(timer.elapsed())))
             return;
-        QQuickWindow* window = root->window();
+        QQuickWindow* window = root ? root->window() : nullptr;
         if (!window || !drawNextFrame(window, timeout - std::chrono::milliseconds(timer.elapsed()))) return;
     } while (making());
 }
 
 } // namespace
 
-bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visit)
+bool visitEachScrolledToPart(QQuickItem* rootItem, const std::function<bool()>& visit)
 {
+    const QPointer<QQuickItem> root = rootItem;
     waitUntilMadeAndDrawn(root);
     if (visit()) return true;
     if (!root) return false;
@@ -280,6 +286,7 @@ bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visi
         // Parts the scroll brought near are made too, each in its own steps.
         waitUntilMadeAndDrawn(root);
         if (visit()) return true;
+        if (!root) break;
     }
     for (const auto& [area, contentY] : startedAt) {
         if (area) area->setProperty("contentY", contentY);
@@ -294,7 +301,10 @@ QObject* findObject(QObject* root, const QString& objectName)
     if (found || !root) return found;
     auto* rootItem = qobject_cast<QQuickItem*>(root);
     if (auto* window = qobject_cast<QQuickWindow*>(root)) rootItem = window->contentItem();
-    visitEachScrolledToPart(rootItem, [&] { return (found = findMadeObject(root, objectName)) != nullptr; });
+    // The scrolls wait on the event loop, which can unmake the root too.
+    const QPointer<QObject> searched = root;
+    visitEachScrolledToPart(rootItem,
+                            [&] { return searched && (found = findMadeObject(searched, objectName)) != nullptr; });
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextBoundaryFinder>
@@ -160,8 +161,10 @@ bool QuickScene::waitUntil(const std::function<bool()>& done, std::chrono::milli
 bool QuickScene::waitForProperty(QObject* object, const char* property, const QVariant& expected,
                                  std::chrono::milliseconds timeout)
 {
-    if (!object) return false;
-    return processEventsUntil([&] { return object->property(property) == expected; }, timeout);
+    // The wait can unmake the object (a rebuilt list's row): then the property never comes.
+    const QPointer<QObject> watched = object;
+    if (!watched) return false;
+    return processEventsUntil([&] { return watched && watched->property(property) == expected; }, timeout);
 }
 
 void QuickScene::settle(std::chrono::milliseconds duration) { processEventsFor(duration); }

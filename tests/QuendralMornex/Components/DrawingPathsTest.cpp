@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QQuickItem>
@@ -172,7 +173,7 @@ struct DrawingPathsTest : ::testing::Test, test_support::AppStoreFixture {
              .windowSize = {1280, 800}});
         const bool openGL = scene->window()->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
         ASSERT_EQ(openGL, underOpenGL);
-        QObject* screensShown = scene->find(QStringLiteral("mainScreenContent"));
+        const QPointer<QObject> screensShown = scene->find(QStringLiteral("mainScreenContent"));
         ASSERT_TRUE(screensShown);
         // Drawn once the window puts the screen up (a screen made at its first
         // show comes up over several frames), then once two frames in a row
@@ -180,10 +181,14 @@ struct DrawingPathsTest : ::testing::Test, test_support::AppStoreFixture {
         // drawn, however late a busy machine draws them. What one path draws
         // alone is hidden again before each frame, a part made late among it.
         const auto save = [&](const char* screen, const char* name) {
-            QQuickItem* shown = scene->item(QString::fromLatin1(screen));
+            const QPointer<QQuickItem> shown = scene->item(QString::fromLatin1(screen));
             ASSERT_TRUE(shown);
             ASSERT_TRUE(scene->waitUntil(
-                [&] { return screensShown->property("displayedScreen").value<QQuickItem*>() == shown; }, 60s))
+                [&] {
+                    return screensShown && shown &&
+                           screensShown->property("displayedScreen").value<QQuickItem*>() == shown;
+                },
+                60s))
                 << screen << " is never put up";
             QImage drawn;
             bool settled = false;

@@ -4,6 +4,10 @@
 // seen the detail column say "Draft Queue Is Loading" meanwhile, or the
 // queue's view still being made in steps then (nothing of it shows yet).
 
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+
 #include <chrono>
 
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
@@ -18,20 +22,27 @@ namespace quendral::test_support {
 inline bool runUntilTheQueueHasLoaded(testing_support::QuickScene& scene, ContentView& view, AppStore& store)
 {
     const DraftQueueWorkspace& queue = *view.draftQueueWorkspace();
-    store.runs()->runAllRows();
     bool sawLoading = false;
-    return scene.waitUntil(
+    const auto look = [&] {
+        if (queue.detailState() != DraftQueueWorkspace::DetailState::Hydrating) return;
+        QObject* empty = testing_support::findMadeObject(scene.window(), QStringLiteral("postRunDetailEmptyState"));
+        sawLoading = sawLoading || !empty ||
+                     empty->property("title").toString() == QStringLiteral("Draft Queue Is Loading");
+    };
+    // Looked at on each change of the queue as well as between the waits'
+    // turns: a short preparation can begin and end within one turn of a
+    // loaded machine's event loop.
+    const QMetaObject::Connection watching = QObject::connect(&queue, &DraftQueueWorkspace::changed, &queue, look);
+    store.runs()->runAllRows();
+    const bool loaded = scene.waitUntil(
         [&] {
-            if (queue.detailState() == DraftQueueWorkspace::DetailState::Hydrating) {
-                QObject* empty = testing_support::findMadeObject(scene.window(),
-                                                                 QStringLiteral("postRunDetailEmptyState"));
-                sawLoading = sawLoading || !empty ||
-                             empty->property("title").toString() == QStringLiteral("Draft Queue Is Loading");
-            }
+            look();
             return DraftQueueRun::runFinished(store) && !view.viewState().draftsState().isHydratingPostRunDraftPool &&
                    sawLoading;
         },
         std::chrono::seconds(60));
+    QObject::disconnect(watching);
+    return loaded;
 }
 
 } // namespace quendral::test_support

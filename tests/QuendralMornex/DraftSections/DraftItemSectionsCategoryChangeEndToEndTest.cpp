@@ -305,9 +305,10 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
 
         const auto pick = [&](const char* key, const QString& typed, bool fromList) {
             scene.click(child(row(key), "dropdownBox"));
-            QQuickItem* search = child(row(key), "dropdownSearchField");
-            ASSERT_TRUE(search);
-            ASSERT_TRUE(scene.waitUntil([&] { return search->hasActiveFocus(); }));
+            // Found at each look: the rows are made anew when the category's lists land.
+            const auto search = [&] { return child(row(key), "dropdownSearchField"); };
+            ASSERT_TRUE(search());
+            ASSERT_TRUE(scene.waitUntil([&] { return search() && search()->hasActiveFocus(); }));
             scene.pressKey(Qt::Key_A, Qt::ControlModifier);
             scene.typeText(typed);
             if (!fromList) {
@@ -424,9 +425,9 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
 
         // The seller opens Color's list and takes Red, which only the mixers list.
         scene.click(child(row("Color"), "dropdownBox"));
-        QQuickItem* search = child(row("Color"), "dropdownSearchField");
-        ASSERT_TRUE(search);
-        ASSERT_TRUE(scene.waitUntil([&] { return search->hasActiveFocus(); }));
+        const auto search = [&] { return child(row("Color"), "dropdownSearchField"); };
+        ASSERT_TRUE(search());
+        ASSERT_TRUE(scene.waitUntil([&] { return search() && search()->hasActiveFocus(); }));
         scene.pressKey(Qt::Key_A, Qt::ControlModifier);
         scene.typeText(QStringLiteral("Red"));
         scene.pressKey(Qt::Key_Return);

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QPoint>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
@@ -126,10 +127,12 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
     }
 
     /// Clicks into the field, selects all of its text and types `text` over it, in the field's own window.
-    void typeOver(QQuickItem* field, const QString& text)
+    void typeOver(QQuickItem* item, const QString& text)
     {
+        const QPointer<QQuickItem> field = item;
         ASSERT_TRUE(field);
         ASSERT_NO_FATAL_FAILURE(typeInto(field, QString()));
+        ASSERT_TRUE(field) << "the field went as it took the focus";
         QTest::keyClick(field->window(), Qt::Key_A, Qt::ControlModifier);
         for (const QChar character : text) QTest::keyClick(field->window(), character.toLatin1());
         scene().settle();
@@ -139,8 +142,8 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
     /// The editor's own button of that name, inside its card, brought into view.
     QQuickItem* inCard(const Editor& editor, const QString& owner, const QString& objectName)
     {
-        QQuickItem* found = nullptr;
-        waitUntil([&] {
+        QPointer<QQuickItem> found;
+        const auto look = [&] {
             QQuickItem* card = itemInAnyWindow(editor.card);
             if (!card) return false;
             QQuickItem* scope = owner.isEmpty() ? card
@@ -154,16 +157,24 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             }
             found = qobject_cast<QQuickItem*>(testing_support::findObject(scope, objectName));
             return found && found->isVisible();
-        });
-        if (found) bringIntoView(found);
-        return found;
+        };
+        // Bringing it into view scrolls the parts above it, which can make it anew: then it is found again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            waitUntil(look);
+            if (!found) return nullptr;
+            bringIntoView(found);
+            if (found) return found;
+        }
+        return nullptr;
     }
 
     /// Scrolls until the item stands still inside every scroll area around it: the
     /// parts above it are made as they near the view, and may move it out again.
-    void bringIntoView(QQuickItem* item)
+    void bringIntoView(QQuickItem* target)
     {
-        const auto inside = [item] {
+        const QPointer<QQuickItem> item = target;
+        const auto inside = [&item] {
+            if (!item) return true;
             for (QQuickItem* pane = item->parentItem(); pane; pane = pane->parentItem()) {
                 if (!pane->inherits("QQuickFlickable")) continue;
                 const qreal top = item->mapToItem(pane, QPointF(0, 0)).y();
@@ -171,9 +182,9 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             }
             return true;
         };
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        for (int attempt = 0; attempt < 5 && item; ++attempt) {
             scrollIntoView(item);
-            testing_support::waitUntilStill(item);
+            if (item) testing_support::waitUntilStill(item);
             if (inside()) return;
         }
     }
@@ -430,9 +441,10 @@ TEST_F(CustomItemSpecificSheetSceneTest, DesktopCopy)
     QQuickItem* add = inCard({.card = QStringLiteral("savedDraftItemSpecificsCard")}, QString(),
                              QStringLiteral("addCustomItemSpecificButton"));
     ASSERT_TRUE(add);
+    // Watched before the wait for it to rest, which can unmake it: the watch keeps it guarded.
+    const testing_support::PressesTaken presses(add);
     const std::optional<testing_support::DesktopAim> aim = testing_support::aimAt(add, 30s);
     ASSERT_TRUE(aim) << "the add button never came to rest";
-    const testing_support::PressesTaken presses(add);
     tellParent("add in " + testing_support::toldAim(*aim));
     ASSERT_TRUE(waitUntil(sheetIsUp, 30s))
         << "the click through the X server did not open the sheet: " << presses.told(*aim);

@@ -60,9 +60,12 @@ struct FirstLaunchJourneyEndToEndTest : ::testing::Test, test_support::JourneyHa
     /// Types into the named field of the profile sheet (its text input).
     void typeIntoField(const char* fieldName, const std::string& text)
     {
-        QQuickItem* input = waitForItem(QString::fromLatin1(fieldName) + QStringLiteral("Input"));
+        const QString name = QString::fromLatin1(fieldName) + QStringLiteral("Input");
+        ASSERT_TRUE(waitForItem(name)) << fieldName;
+        scrollIntoView(waitForItem(name));
+        // Found again after the scroll, which can make it anew.
+        QQuickItem* input = waitForItem(name);
         ASSERT_TRUE(input) << fieldName;
-        scrollIntoView(input);
         ASSERT_NO_FATAL_FAILURE(typeInto(input, QString::fromStdString(text)));
     }
 };

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <vector>
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Cancellation.h"
@@ -187,12 +189,23 @@ ContentView& JourneyHarness::view() { return *app_->contentView(); }
 
 namespace {
 
+/// The shown windows, guarded: a search that scrolls a long editor through
+/// its parts runs the event loop, in which a window can go.
+std::vector<QPointer<QQuickWindow>> shownQuickWindows()
+{
+    std::vector<QPointer<QQuickWindow>> shown;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+        if (quickWindow && quickWindow->isVisible()) shown.emplace_back(quickWindow);
+    }
+    return shown;
+}
+
 /// The named item that `find` finds in any shown window: one that shows before one that is hidden.
 QQuickItem* itemFoundInAnyWindow(QObject* (*find)(QObject*, const QString&), const QString& objectName)
 {
-    QQuickItem* hidden = nullptr;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+    QPointer<QQuickItem> hidden;
+    for (const QPointer<QQuickWindow>& quickWindow : shownQuickWindows()) {
         if (!quickWindow || !quickWindow->isVisible()) continue;
         if (auto* found = qobject_cast<QQuickItem*>(find(quickWindow->contentItem(), objectName))) {
             if (found->isVisible()) return found;
@@ -210,10 +223,10 @@ QQuickItem* JourneyHarness::itemInAnyWindow(const QString& objectName)
     // What is made already is looked through first, in every window: scrolling
     // the main window's long editors through their parts, to find an item a
     // sheet shows, costs a frame or more for each part.
-    QQuickItem* made = madeItemInAnyWindow(objectName);
+    const QPointer<QQuickItem> made = madeItemInAnyWindow(objectName);
     if (made && made->isVisible()) return made;
     QQuickItem* found = itemFoundInAnyWindow(&testing_support::findObject, objectName);
-    return found && (found->isVisible() || !made) ? found : made;
+    return found && (found->isVisible() || !made) ? found : made.data();
 }
 
 QQuickItem* JourneyHarness::madeItemInAnyWindow(const QString& objectName)
@@ -223,8 +236,7 @@ QQuickItem* JourneyHarness::madeItemInAnyWindow(const QString& objectName)
 
 QObject* JourneyHarness::objectInAnyWindow(const QString& objectName)
 {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+    for (const QPointer<QQuickWindow>& quickWindow : shownQuickWindows()) {
         if (!quickWindow || !quickWindow->isVisible()) continue;
         if (QObject* found = testing_support::findObject(quickWindow->contentItem(), objectName)) return found;
     }
@@ -269,14 +281,17 @@ bool JourneyHarness::waitUntil(const std::function<bool()>& done, std::chrono::m
     return scene_->waitUntil(done, timeout);
 }
 
-void JourneyHarness::click(QQuickItem* item)
+void JourneyHarness::click(QQuickItem* target)
 {
-    ASSERT_TRUE(item && item->window());
+    ASSERT_TRUE(target && target->window());
+    const QPointer<QQuickItem> item = target;
+    const QString name = item->objectName();
     // A click brings its window to the front, so that its field takes the keys that follow.
     if (QGuiApplication::focusWindow() != item->window()) {
         item->window()->requestActivate();
-        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == item->window(); }))
-            << "the window of " << item->objectName().toStdString() << " takes the focus before the click";
+        ASSERT_TRUE(waitUntil([&] { return !item || QGuiApplication::focusWindow() == item->window(); }))
+            << "the window of " << name.toStdString() << " takes the focus before the click";
+        ASSERT_TRUE(item && item->window()) << name.toStdString() << " went while its window took the focus";
     }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -285,18 +300,25 @@ void JourneyHarness::click(QQuickItem* item)
 
 void JourneyHarness::click(const QString& objectName)
 {
-    QQuickItem* item = waitForItem(objectName);
-    ASSERT_TRUE(item) << "nothing named " << objectName.toStdString() << " shows";
-    scrollIntoView(item);
-    // A section that is still opening moves what lies below it.
-    testing_support::waitUntilStill(item);
-    click(item);
+    // The scroll and the wait run the event loop, which can make the item anew
+    // (a list's row, a card made again): then the new one is found and waited for.
+    for (int look = 0; look < 3; ++look) {
+        const QPointer<QQuickItem> item = waitForItem(objectName);
+        ASSERT_TRUE(item) << "nothing named " << objectName.toStdString() << " shows";
+        scrollIntoView(item);
+        // A section that is still opening moves what lies below it.
+        if (item) testing_support::waitUntilStill(item);
+        // An item unmade leaves its window at once and is deleted later.
+        if (item && item->window()) return click(item);
+    }
+    FAIL() << objectName.toStdString() << " was made anew at each of three looks";
 }
 
-void JourneyHarness::typeInto(QQuickItem* item, const QString& text)
+void JourneyHarness::typeInto(QQuickItem* target, const QString& text)
 {
+    const QPointer<QQuickItem> item = target;
     ASSERT_NO_FATAL_FAILURE(click(item));
-    ASSERT_TRUE(waitUntil([&] { return item->hasActiveFocus(); })) << "the field takes no focus";
+    ASSERT_TRUE(waitUntil([&] { return !item || item->hasActiveFocus(); }) && item) << "the field takes no focus";
     for (const QChar character : text) QTest::keyClick(item->window(), character.toLatin1());
     scene_->settle();
 }
@@ -319,6 +341,7 @@ void JourneyHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void JourneyHarness::scrollIntoView(QQuickItem* item)
 {
+    if (!item) return;
     for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
         if (!parent->inherits("QQuickFlickable")) continue;
         auto* content = parent->property("contentItem").value<QQuickItem*>();

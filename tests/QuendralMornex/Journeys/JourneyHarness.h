@@ -92,8 +92,11 @@ public:
     /// How many text items on screen, in every shown window, have a text containing `needle`.
     static int shownTextsContaining(const QString& needle);
     /// Waits until the named item shows in some window; the item, or nullptr.
+    /// The bound is reached only when it never shows: a screen's first show
+    /// comes over several frames, which beside two busy processes a core took
+    /// longer than five seconds.
     QQuickItem* waitForItem(const QString& objectName,
-                            std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
     bool waitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 

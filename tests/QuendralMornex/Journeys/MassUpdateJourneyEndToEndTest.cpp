@@ -144,9 +144,11 @@ struct MassUpdateJourneyEndToEndTest : ::testing::Test, test_support::JourneyHar
     void choose(const QString& key, const QString& search)
     {
         click(key + QStringLiteral("|box"));
-        QQuickItem* field = waitForItem(key + QStringLiteral("|search"));
-        ASSERT_TRUE(field) << key.toStdString();
-        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); })) << "the search takes the keyboard";
+        ASSERT_TRUE(waitForItem(key + QStringLiteral("|search"))) << key.toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* field = itemInAnyWindow(key + QStringLiteral("|search"));
+            return field && field->hasActiveFocus();
+        })) << "the search takes the keyboard";
         ASSERT_NO_FATAL_FAILURE(typeIntoFocus(search));
         click(key + QStringLiteral("|option0"));
         ASSERT_TRUE(waitUntil([&] { return !view().viewState().draftsState().expandedMassUpdateDropdownFieldKey; }))

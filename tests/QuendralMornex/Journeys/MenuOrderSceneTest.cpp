@@ -92,37 +92,42 @@ struct MenuOrderSceneTest : ::testing::Test, test_support::SeededWorkspace {
     }
 
     /// Clicks `opener` and waits for `menu` to open and lay out its items; false when it never opens.
-    bool open(QQuickItem* opener, QObject* menu)
+    bool open(QQuickItem* openerItem, QObject* menuObject)
     {
+        // Guarded: the scroll, the click and the waits run the event loop.
+        const QPointer<QQuickItem> opener = openerItem;
+        const QPointer<QObject> menu = menuObject;
         if (!opener || !menu) return false;
         scrollIntoView(opener);
+        if (!opener) return false;
         click(opener);
-        if (!waitUntil([&] { return menu->property("opened").toBool(); })) return false;
+        if (!waitUntil([&] { return menu && menu->property("opened").toBool(); })) return false;
         pause(100ms);
-        return true;
+        return menu != nullptr;
     }
 
-    void close(QObject* menu)
+    void close(QObject* menuObject)
     {
+        const QPointer<QObject> menu = menuObject;
         if (!menu) return;
         QMetaObject::invokeMethod(menu, "close");
-        waitUntil([&] { return !menu->property("visible").toBool(); });
+        waitUntil([&] { return !menu || !menu->property("visible").toBool(); });
     }
 
     /// Opens the menu named `menuName` with the item named `opener` and expects it to show `expected`, top to
     /// bottom; the menu stays open.
     QObject* expectOpenedMenu(const QString& opener, const QString& menuName, const QStringList& expected)
     {
-        QQuickItem* button = waitForShown(opener);
+        const QPointer<QQuickItem> button = waitForShown(opener);
         const auto find = [&]() -> QObject* {
             QObject* found = button ? testing_support::findMadeObject(button, menuName) : nullptr;
             return found ? found : objectInAnyWindow(menuName);
         };
-        QObject* menu = find();
+        QPointer<QObject> menu = find();
         if (!menu && button) {
             // A menu made when it is first opened, by the click that opens it.
             scrollIntoView(button);
-            click(button);
+            if (button) click(button);
             EXPECT_TRUE(waitUntil([&] { return (menu = find()) && menu->property("opened").toBool(); }))
                 << menuName.toStdString() << " opens from " << opener.toStdString();
             pause(100ms);
@@ -140,7 +145,7 @@ struct MenuOrderSceneTest : ::testing::Test, test_support::SeededWorkspace {
     void expectRibbonMenu(const QString& control, const QStringList& expected, const QString& screenshotName = {})
     {
         QQuickItem* owner = waitForShown(control);
-        QObject* menu = owner ? owner->property("menu").value<QObject*>() : nullptr;
+        const QPointer<QObject> menu = owner ? owner->property("menu").value<QObject*>() : nullptr;
         ASSERT_TRUE(open(owner, menu)) << control.toStdString() << "'s menu opens";
         EXPECT_EQ(shownTexts(menu).join(" | ").toStdString(), expected.join(" | ").toStdString())
             << control.toStdString();

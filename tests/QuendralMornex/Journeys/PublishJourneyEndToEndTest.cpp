@@ -123,9 +123,11 @@ struct PublishJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
     void expectOverlayWhileHeld(const std::string& title, const std::string& stopTitle, const QString& step)
     {
         ASSERT_TRUE(waitUntil([&] { return held.load(); }, 30s)) << "the listing request reaches eBay";
-        QQuickItem* overlay = waitForItem(QStringLiteral("workspaceOverlay"));
-        ASSERT_TRUE(overlay) << "the blocking overlay shows";
-        ASSERT_TRUE(waitUntil([&] { return overlay->opacity() == 1.0; }));
+        ASSERT_TRUE(waitForItem(QStringLiteral("workspaceOverlay"))) << "the blocking overlay shows";
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* overlay = itemInAnyWindow(QStringLiteral("workspaceOverlay"));
+            return overlay && overlay->opacity() == 1.0;
+        }));
         EXPECT_EQ(shown(QStringLiteral("blockingOverlayTitle")), title);
         EXPECT_EQ(textOf(itemInside(QStringLiteral("workspaceOverlay"), QStringLiteral("blockingOverlayCancelButton"))),
                   stopTitle);
@@ -136,10 +138,11 @@ struct PublishJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
     void confirmPublish(const QString& button, const std::string& message, const QString& step)
     {
         click(button);
-        QQuickItem* shownMessage = waitForItem(QStringLiteral("draftPublishConfirmationMessage"));
+        const QPointer<QQuickItem> shownMessage = waitForItem(QStringLiteral("draftPublishConfirmationMessage"));
         ASSERT_TRUE(shownMessage) << "the publish confirmation opens";
         EXPECT_EQ(textOf(shownMessage), message);
         EXPECT_EQ(shown(QStringLiteral("draftPublishConfirmationTitle")), "Confirm eBay publish?");
+        ASSERT_TRUE(shownMessage) << "the confirmation went while its title was looked for";
         screenshot(step, shownMessage);
         click(QStringLiteral("draftPublishConfirmationButton0"));
         ASSERT_TRUE(waitUntil([&] { return publishRuns(); })) << "the publish starts";

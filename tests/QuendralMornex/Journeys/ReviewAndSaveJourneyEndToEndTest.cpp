@@ -7,6 +7,7 @@
 // restores the version saved from the queue: the field and the file hold the
 // old number again, and the number typed over it is the one restore point.
 
+#include <QPointer>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -72,10 +73,13 @@ struct ReviewAndSaveJourneyEndToEndTest : ::testing::Test, test_support::Journey
     static QString shownText(QQuickItem* input) { return input ? input->property("text").toString() : QString(); }
 
     /// Selects everything in the field and types `text` over it, key by key.
-    void typeOver(QQuickItem* input, const QString& text)
+    void typeOver(QQuickItem* field, const QString& text)
     {
+        // Guarded: the scroll runs the event loop, which can unmake what it scrolled past.
+        const QPointer<QQuickItem> input = field;
         ASSERT_TRUE(input);
         scrollIntoView(input);
+        ASSERT_TRUE(input) << "the field went with the scroll";
         ASSERT_NO_FATAL_FAILURE(typeInto(input, QString()));
         pressKey(Qt::Key_A, Qt::ControlModifier);
         scene().typeText(text);

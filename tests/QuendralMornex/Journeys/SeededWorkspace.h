@@ -12,9 +12,11 @@
 // pickers and lists to check, and the sheets, each fitted to its screen.
 
 #include <QGuiApplication>
+#include <QList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRectF>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -286,20 +289,24 @@ public:
     /// fault the inspection knows, and saves a screenshot of it.
     void expectLaidOut(const QString& state, QQuickItem* inWindow = nullptr)
     {
+        // Kept guarded: the pause and the scrolls run the event loop.
+        const QPointer<QQuickItem> shown = inWindow;
+        const QPointer<QQuickWindow> window = inWindow ? inWindow->window() : scene().window();
         pause(std::chrono::milliseconds(300));
-        QQuickWindow* window = inWindow ? inWindow->window() : scene().window();
         ASSERT_TRUE(window);
         // The long editors make their rows and cards as they are scrolled to: each is laid out and checked there.
         QStringList faults;
         testing_support::visitEachScrolledToPart(window->contentItem(), [&] {
+            if (!window) return true;
             for (const QString& fault : testing_support::layoutFaults(window))
                 if (!faults.contains(fault)) faults.append(fault);
             return false;
         });
+        ASSERT_TRUE(window);
         EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << " at " << window->width() << "x" << window->height()
                                       << ":\n"
                                       << faults.join('\n').toStdString();
-        screenshot(state, inWindow);
+        screenshot(state, shown ? shown.data() : window->contentItem());
     }
 
     /// The named section cards that show all take the whole width of the named pane they scroll in: one
@@ -325,10 +332,11 @@ public:
     /// Scrolls the named item into view and saves a screenshot of its window, as the seller sees it there.
     void screenshotShowing(const QString& state, const QString& objectName)
     {
+        scrollIntoView(waitForItem(objectName));
+        pause(std::chrono::milliseconds(200));
+        // Found again after the scroll and the pause, which can make it anew.
         QQuickItem* item = waitForItem(objectName);
         ASSERT_TRUE(item) << objectName.toStdString() << " shows";
-        scrollIntoView(item);
-        pause(std::chrono::milliseconds(200));
         screenshot(state, item);
     }
 
@@ -364,13 +372,33 @@ public:
         if (placed && placed->window()) testing_support::waitUntilStill(placed, std::chrono::seconds(30));
     }
 
+    /// Runs the event loop until every row `list` shows stands where it stood a drawn frame before: a list
+    /// lays its rows out, and moves those it makes or reuses, on frames of its own. False when it went.
+    static bool waitUntilRowsStill(QQuickItem* list)
+    {
+        const QPointer<QQuickItem> watched = list;
+        std::optional<std::vector<QRectF>> last;
+        for (int frame = 0; frame < 200 && watched; ++frame) {
+            std::vector<QRectF> rows;
+            auto* content = watched->property("contentItem").value<QQuickItem*>();
+            for (QQuickItem* row : content ? content->childItems() : QList<QQuickItem*>()) {
+                if (row->isVisible()) rows.push_back(row->mapRectToScene(row->boundingRect()));
+            }
+            if (last == rows) return true;
+            last = std::move(rows);
+            // The list stands still itself: this draws one frame.
+            if (!testing_support::waitUntilStill(watched)) return false;
+        }
+        return false;
+    }
+
     /// Opens each location picker that shows in the window of `inWindow` (the main window without one),
     /// its field placed near the bottom of its pane, and expects the popover inside the window, its list
     /// showing its bar when it holds more than it shows and its last option reachable inside the window.
     /// A screenshot of the first opened: "<state>-location-picker".
     void expectLocationPickersInside(const QString& state, QQuickItem* inWindow = nullptr)
     {
-        QQuickWindow* window = inWindow ? inWindow->window() : scene().window();
+        const QPointer<QQuickWindow> window = inWindow ? inWindow->window() : scene().window();
         std::vector<QPointer<QQuickItem>> fields;
         for (QQuickItem* field : shownItemsNamed(window, QStringLiteral("locationField"))) fields.emplace_back(field);
         EXPECT_FALSE(fields.empty()) << state.toStdString() << ": no location picker shows";
@@ -383,13 +411,25 @@ public:
             // A part scrolled away leaves the scene at once and is deleted later.
             if (!field || field->window() != window) continue;
             click(field);
-            QObject* popover = testing_support::findMadeObject(field, QStringLiteral("locationPopover"));
+            ASSERT_TRUE(field && window) << "the field went with the click";
+            const QPointer<QObject> popover = testing_support::findMadeObject(field, QStringLiteral("locationPopover"));
             ASSERT_TRUE(popover);
             // Opened once its opening transition has run, however slowly the frames come.
-            ASSERT_TRUE(waitUntil([&] { return popover->property("opened").toBool(); }, std::chrono::seconds(30)))
+            ASSERT_TRUE(
+                waitUntil([&] { return popover && popover->property("opened").toBool(); }, std::chrono::seconds(30)))
                 << "the popover opens";
-            // Its list lays its options out on a frame of its own.
+            // Its list lays its options out on frames of its own, which a busy machine draws late: looked at once
+            // its rows stand where they stood a frame before.
             pause(std::chrono::milliseconds(200));
+            ASSERT_TRUE(popover && field && window) << "the picker went while its list was laid out";
+            const auto optionsList = [&]() -> QQuickItem* {
+                auto* shown = popover ? popover->property("contentItem").value<QQuickItem*>() : nullptr;
+                return shown ? qobject_cast<QQuickItem*>(
+                                   testing_support::findMadeObject(shown, QStringLiteral("locationOptions")))
+                             : nullptr;
+            };
+            ASSERT_TRUE(waitUntilRowsStill(optionsList())) << "the list of options comes to rest";
+            ASSERT_TRUE(popover && field && window) << "the picker went while its list was laid out";
             const QStringList faults = testing_support::popupsPastTheWindow(window) +
                                        testing_support::hiddenOverflow(window) +
                                        testing_support::barsWithNothingToScroll(window) +
@@ -408,18 +448,20 @@ public:
             ASSERT_TRUE(searchBox && fieldBox);
             EXPECT_EQ(searchBox->property("radius").toReal(), fieldBox->property("radius").toReal())
                 << "the search field's corners";
-            auto* options = qobject_cast<QQuickItem*>(
+            const QPointer<QQuickItem> options = qobject_cast<QQuickItem*>(
                 testing_support::findMadeObject(content, QStringLiteral("locationOptions")));
             ASSERT_TRUE(options);
             options->setProperty("contentY",
                                  std::max(0.0, options->property("contentHeight").toReal() - options->height()));
             pause(std::chrono::milliseconds(100));
+            ASSERT_TRUE(waitUntilRowsStill(options)) << "the list of options comes to rest at its end";
+            ASSERT_TRUE(options && window) << "the list went while it scrolled to its end";
             const QRectF list = options->mapRectToScene(options->boundingRect());
             EXPECT_LE(list.bottom(), window->height() + 1.0) << "the list's last option lies inside the window";
             EXPECT_GE(list.top(), -1.0);
             if (index == 0) screenshot(state + QStringLiteral("-location-picker-last-options"), window->contentItem());
-            QMetaObject::invokeMethod(popover, "close");
-            ASSERT_TRUE(waitUntil([&] { return !popover->property("visible").toBool(); }));
+            if (popover) QMetaObject::invokeMethod(popover, "close");
+            ASSERT_TRUE(waitUntil([&] { return !popover || !popover->property("visible").toBool(); }));
         }
     }
 
@@ -457,8 +499,11 @@ public:
     {
         EXPECT_TRUE(opener) << state.toStdString() << ": no opener shows";
         if (!opener) return nullptr;
-        scrollIntoView(opener);
-        click(opener);
+        const QPointer<QQuickItem> guardedOpener = opener;
+        scrollIntoView(guardedOpener);
+        EXPECT_TRUE(guardedOpener) << state.toStdString() << ": the opener went with its scroll";
+        if (!guardedOpener) return nullptr;
+        click(guardedOpener);
         QQuickItem* shown = waitForItem(shownItem, std::chrono::seconds(10));
         if (!shown) screenshot(state + QStringLiteral("-never-shown"));
         EXPECT_TRUE(shown) << state.toStdString() << ": " << shownItem.toStdString() << " never shows";
@@ -472,7 +517,7 @@ public:
     {
         QQuickItem* shown = itemInAnyWindow(shownItem);
         ASSERT_TRUE(shown) << state.toStdString();
-        QQuickWindow* sheet = shown->window();
+        const QPointer<QQuickWindow> sheet = shown->window();
         sheet->requestActivate();
         waitUntil([&] { return QGuiApplication::focusWindow() == sheet; });
         pressKey(Qt::Key_Escape);
@@ -494,6 +539,9 @@ public:
         if (!shown) return;
         expectFitsItsScreen(state, shown->window(), asked);
         expectLaidOut(state, shown);
+        // Found again: the layout check scrolled the sheet through its parts.
+        shown = itemInAnyWindow(shownItem);
+        ASSERT_TRUE(shown) << state.toStdString() << ": " << shownItem.toStdString() << " went";
         listsOpened[state] = expectEachListInside(state, shown);
     }
     /// The same with the opener named, then closes the sheet with Escape.
@@ -516,7 +564,8 @@ public:
     /// How many opened.
     int expectEachListInside(const QString& state, QQuickItem* inWindow)
     {
-        QQuickWindow* window = inWindow->window();
+        // The window stays while its lists open and close; guarded all the same, as the loop runs between.
+        const QPointer<QQuickWindow> window = inWindow->window();
         int opened = 0;
         std::set<const QObject*> tried;
         const auto openEach = [&] {
@@ -529,6 +578,7 @@ public:
                     if (child->inherits("QQuickPopup") && tried.insert(child).second) popups.emplace_back(child);
                 for (QQuickItem* child : item->childItems()) walk(child);
             };
+            if (!window) return true;
             walk(window->contentItem());
             for (const QPointer<QObject>& popup : popups) {
                 if (!popup || popup->inherits("QQuickDialog") || popup->inherits("QQuickToolTip") ||
@@ -545,6 +595,7 @@ public:
                                std::chrono::milliseconds(800)))
                     continue;
                 pause(std::chrono::milliseconds(150));
+                if (!window) return true;
                 const QStringList faults = testing_support::popupsPastTheWindow(window) +
                                            testing_support::hiddenOverflow(window) +
                                            testing_support::barsWithNothingToScroll(window) +
@@ -553,13 +604,17 @@ public:
                     << state.toStdString() << ", the list of " << openerName.toStdString() << ":\n"
                     << faults.join('\n').toStdString();
                 if (opened++ == 0) screenshot(state + QStringLiteral("-list-open"), window->contentItem());
-                QMetaObject::invokeMethod(popup, "close");
+                if (popup) QMetaObject::invokeMethod(popup, "close");
                 waitUntil([&] { return !popup || !popup->property("visible").toBool(); });
             }
             return false;
         };
         // The long forms make their parts as they are scrolled to.
         testing_support::visitEachScrolledToPart(window->contentItem(), openEach);
+        if (!window) {
+            ADD_FAILURE() << state.toStdString() << ": the window went while its lists opened";
+            return opened;
+        }
         // The drop-down lists that open in place, below their field: the first of each kind the sheet shows.
         std::vector<QPointer<QQuickItem>> chevrons;
         bool searchable = false;
@@ -578,12 +633,13 @@ public:
         };
         findChevrons(window->contentItem());
         for (const QPointer<QQuickItem>& chevron : chevrons) {
-            if (!chevron) continue;
+            if (!chevron || !window) continue;
             const QString name = testing_support::describeItem(chevron);
             scrollIntoView(chevron);
             if (!chevron) continue;
             click(chevron);
             pause(std::chrono::milliseconds(250));
+            if (!window) break;
             const QStringList faults = testing_support::popupsPastTheWindow(window) +
                                        testing_support::hiddenOverflow(window) +
                                        testing_support::barsWithNothingToScroll(window) +

@@ -71,14 +71,15 @@ struct SheetOpenersSceneTest : ::testing::Test, test_support::SeededWorkspace {
     /// The named item once it shows, or nullptr; "owner/name" is the item inside the named owner.
     QQuickItem* shownNamed(const QString& name)
     {
-        const qsizetype slash = name.indexOf(QLatin1Char('/'));
         QQuickItem* item = nullptr;
-        waitUntil(
-            [&] {
-                item = slash < 0 ? itemInAnyWindow(name) : itemInside(name.left(slash), name.mid(slash + 1));
-                return item && item->isVisible();
-            },
-            farTimeOut);
+        waitUntil([&] { return (item = shownNow(name)) != nullptr; }, farTimeOut);
+        return item;
+    }
+    /// The named item if it shows now, or nullptr; "owner/name" as above.
+    static QQuickItem* shownNow(const QString& name)
+    {
+        const qsizetype slash = name.indexOf(QLatin1Char('/'));
+        QQuickItem* item = slash < 0 ? itemInAnyWindow(name) : itemInside(name.left(slash), name.mid(slash + 1));
         return item && item->isVisible() ? item : nullptr;
     }
     /// Clicks the named item as the seller does: once it shows, takes clicks
@@ -86,18 +87,30 @@ struct SheetOpenersSceneTest : ::testing::Test, test_support::SeededWorkspace {
     /// not yet enabled) and stands still; a button must have taken the click.
     void clickNamed(const QString& name)
     {
-        QQuickItem* item = shownNamed(name);
-        ASSERT_TRUE(item) << "nothing named " << name.toStdString() << " shows";
-        ASSERT_TRUE(waitUntil([&] { return item->isEnabled(); }, farTimeOut))
-            << name.toStdString() << " never took clicks";
-        scrollIntoView(item);
-        testing_support::waitUntilStill(item);
-        const bool button = item->metaObject()->indexOfSignal("clicked()") >= 0;
-        QSignalSpy clicked(item, button ? SIGNAL(clicked()) : SIGNAL(destroyed()));
-        click(item);
-        if (button) {
-            EXPECT_EQ(clicked.count(), 1) << name.toStdString() << " did not take the click";
+        // Found again after each wait, which can make it anew (a row of a list refreshed).
+        for (int look = 0; look < 3; ++look) {
+            QPointer<QQuickItem> item = shownNamed(name);
+            ASSERT_TRUE(item) << "nothing named " << name.toStdString() << " shows";
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    if (!item) item = shownNow(name);
+                    return item && item->isEnabled();
+                },
+                farTimeOut))
+                << name.toStdString() << " never took clicks";
+            scrollIntoView(item);
+            if (item) testing_support::waitUntilStill(item);
+            // An item unmade leaves its window at once and is deleted later.
+            if (!item || !item->window()) continue;
+            const bool button = item->metaObject()->indexOfSignal("clicked()") >= 0;
+            QSignalSpy clicked(item, button ? SIGNAL(clicked()) : SIGNAL(destroyed()));
+            click(item);
+            if (button) {
+                EXPECT_EQ(clicked.count(), 1) << name.toStdString() << " did not take the click";
+            }
+            return;
         }
+        FAIL() << name.toStdString() << " was made anew at each of three looks";
     }
     /// Clicks the named items in turn, each once it shows.
     std::function<void()> clicks(std::vector<QString> names)
@@ -109,9 +122,10 @@ struct SheetOpenersSceneTest : ::testing::Test, test_support::SeededWorkspace {
     /// Clicks into the named field and types `text` over what it holds.
     void typeOver(const QString& name, const QString& text)
     {
+        scrollIntoView(shownNamed(name));
+        // Found again after the scroll, which can make it anew.
         QQuickItem* field = shownNamed(name);
         ASSERT_TRUE(field) << "no field named " << name.toStdString() << " shows";
-        scrollIntoView(field);
         ASSERT_NO_FATAL_FAILURE(typeInto(field, QString()));
         pressKey(Qt::Key_A, Qt::ControlModifier);
         typeText(text);
@@ -172,12 +186,13 @@ struct SheetOpenersSceneTest : ::testing::Test, test_support::SeededWorkspace {
         SCOPED_TRACE(road.name);
         const qsizetype problemsBefore = scene().problems().size();
         ASSERT_NO_FATAL_FAILURE(road.open());
-        QQuickItem* shown = waitForItem(road.shownItem, farTimeOut);
+        const QPointer<QQuickItem> shown = waitForItem(road.shownItem, farTimeOut);
         ASSERT_TRUE(shown) << road.shownItem.toStdString() << " never shows";
         QQuickWindow* sheet = shown->window();
         ASSERT_NE(sheet, scene().window()) << "the sheet is a window of its own";
         for (const char* need : road.needs) EXPECT_TRUE(held(sheet, need)) << "the sheet has no " << need;
         pause(150ms);
+        ASSERT_TRUE(shown) << road.shownItem.toStdString() << " went before its screenshot";
         screenshot(QString::fromLatin1(road.name), shown);
         ASSERT_NO_FATAL_FAILURE(road.action());
         EXPECT_TRUE(waitUntil(road.done, farTimeOut)) << "the main action did not do its work";
@@ -212,9 +227,10 @@ struct SheetOpenersSceneTest : ::testing::Test, test_support::SeededWorkspace {
     /// Clicks the account data link of the profile's draft defaults note, where its text shows.
     void clickAccountDataLink()
     {
+        scrollIntoView(waitForItem(QStringLiteral("ebayDraftDefaultsNote")));
+        // Found again after the scroll, which can make it anew.
         QQuickItem* note = waitForItem(QStringLiteral("ebayDraftDefaultsNote"));
         ASSERT_TRUE(note) << "the draft defaults note shows";
-        scrollIntoView(note);
         for (qreal y = 2; y < note->height(); y += 4) {
             for (qreal x = 2; x < note->width(); x += 6) {
                 QString link;

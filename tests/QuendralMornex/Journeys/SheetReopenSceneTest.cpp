@@ -8,6 +8,7 @@
 // reported (the scene fails the test on any).
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -59,11 +60,13 @@ struct SheetReopenSceneTest : ::testing::Test, test_support::SeededWorkspace {
     void openAndClose(const QString& opener, const QString& shownItem, const QString& screenshotName)
     {
         click(opener);
+        ASSERT_TRUE(waitForItem(shownItem, 10s)) << shownItem.toStdString() << " shows";
+        pause(100ms);
+        // Found again after the pause, which can make it anew.
         QQuickItem* shown = waitForItem(shownItem, 10s);
         ASSERT_TRUE(shown) << shownItem.toStdString() << " shows";
-        pause(100ms);
         if (!screenshotName.isEmpty()) screenshot(screenshotName, shown);
-        QQuickWindow* sheet = shown->window();
+        const QPointer<QQuickWindow> sheet = shown->window();
         sheet->requestActivate();
         waitUntil([&] { return QGuiApplication::focusWindow() == sheet; });
         pressKey(Qt::Key_Escape);

@@ -65,13 +65,17 @@ struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_suppor
     WindowLayoutSceneTest() : SeededWorkspace(QStringLiteral("WindowLayout-") + QLatin1String(GetParam().name)) {}
 
     /// Scrolls to the yes-or-no field `row` and clicks its button; false when the row has none.
-    bool clickBooleanField(QQuickItem* row)
+    bool clickBooleanField(QQuickItem* rowItem)
     {
+        // Guarded: each scroll runs the event loop, which can unmake what it scrolled past.
+        const QPointer<QQuickItem> row = rowItem;
         scrollIntoView(row);
-        auto* button = qobject_cast<QQuickItem*>(
+        if (!row) return false;
+        const QPointer<QQuickItem> button = qobject_cast<QQuickItem*>(
             testing_support::findObject(row, QStringLiteral("booleanFieldButton")));
         if (!button) return false;
         scrollIntoView(button);
+        if (!button) return false;
         click(button);
         return true;
     }
@@ -97,19 +101,25 @@ struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_suppor
     /// photo's help shows just below and beside the pointer, not centred over the photo as a whole.
     void expectPhotoHelpBesideThePointer(const QString& state)
     {
-        QQuickItem* photo = itemInside(QStringLiteral("savedDraftPhotoPreview"), QStringLiteral("photoPreviewButton"));
-        ASSERT_TRUE(photo);
-        scrollIntoView(photo);
+        const auto findPhoto = [] {
+            return itemInside(QStringLiteral("savedDraftPhotoPreview"), QStringLiteral("photoPreviewButton"));
+        };
+        ASSERT_TRUE(findPhoto());
+        scrollIntoView(findPhoto());
         pause(100ms);
+        // Found again after the scroll and the pause; held guarded through the waits for its help.
+        const QPointer<QQuickItem> photo = findPhoto();
+        ASSERT_TRUE(photo);
         const QPoint pointer = photo->mapToScene(QPointF(photo->width() * 3 / 4, photo->height() / 4)).toPoint();
         QTest::mouseMove(photo->window(), pointer - QPoint(20, 20));
         QTest::mouseMove(photo->window(), pointer);
-        QObject* help = nullptr;
+        QPointer<QObject> help;
         ASSERT_TRUE(waitUntil([&] {
-            help = testing_support::findMadeObject(photo, QStringLiteral("appToolTip"));
+            help = photo ? testing_support::findMadeObject(photo, QStringLiteral("appToolTip")) : nullptr;
             return help && help->property("opened").toBool();
         })) << "the photo's help shows while the pointer rests on it";
         pause(100ms);
+        ASSERT_TRUE(photo && help) << "the photo or its help went while the help showed";
         auto* card = help->property("background").value<QQuickItem*>();
         ASSERT_TRUE(card);
         const QRectF shown = card->mapRectToScene(card->boundingRect());
@@ -117,8 +127,9 @@ struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_suppor
         EXPECT_GE(shown.top(), pointer.y()) << "below the pointer, clear of what it points at";
         EXPECT_LE(shown.top(), pointer.y() + 32);
         screenshot(state, photo);
+        ASSERT_TRUE(photo);
         QTest::mouseMove(photo->window(), QPoint(4, photo->window()->height() - 4));
-        waitUntil([&] { return !testing_support::findMadeObject(photo, QStringLiteral("appToolTip")); });
+        waitUntil([&] { return !photo || !testing_support::findMadeObject(photo, QStringLiteral("appToolTip")); });
     }
 
     /// `count` listings syncs more in the activity centre's history, each ended with a line of detail.
@@ -522,10 +533,14 @@ struct NarrowWindowSceneTest : WindowLayoutSceneTest {
     void expectShiftWheelScrollsSideways(const QString& tableFlickable, const QString& over)
     {
         QQuickItem* table = waitForItem(tableFlickable);
-        QQuickItem* target = waitForItem(over);
-        ASSERT_TRUE(table && target);
+        ASSERT_TRUE(table);
         table->setProperty("contentX", 0);
+        // Found after the first look, which can scroll the table's parts, and guarded through the pause.
+        const QPointer<QQuickItem> target = waitForItem(over);
+        ASSERT_TRUE(target);
         shiftWheel(target);
+        table = waitForItem(tableFlickable);
+        ASSERT_TRUE(table);
         EXPECT_GT(table->property("contentX").toReal(), 0) << tableFlickable.toStdString() << " scrolls sideways";
     }
 };
@@ -693,9 +708,11 @@ struct AIUsageHistoryAtItsEndSceneTest : ::testing::Test, test_support::SeededWo
     /// The table at its end, the first row's edge left of the rows' bar; a screenshot of it.
     void expectAtItsEndBesideTheBar(const QString& state)
     {
+        ASSERT_TRUE(table() && waitForItem(QStringLiteral("aiUsageHistoryRow_0")));
+        pause(200ms);
+        // Found again after the pause, which can make the rows anew.
         QQuickItem* row = waitForItem(QStringLiteral("aiUsageHistoryRow_0"));
         ASSERT_TRUE(table() && row);
-        pause(200ms);
         QQuickItem* bar = nullptr;
         for (QQuickItem* child : table()->childItems())
             if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)

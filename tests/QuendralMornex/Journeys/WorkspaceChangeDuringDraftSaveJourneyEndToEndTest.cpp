@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTimer>
 #include <QWindow>
@@ -148,12 +149,10 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
         if (!view().profileSheet()->isEbaySectionExpanded()) click(QStringLiteral("ebayConnectionSectionHeader"));
         // The card below open too: the sheet holds more beneath the Switch than the switch takes away.
         if (!view().profileSheet()->isEbayDraftDefaultsExpanded()) {
-            QQuickItem* header = itemInAnyWindow(QStringLiteral("ebayDraftDefaultsSectionHeader"));
-            scrollIntoView(header);
-            click(header);
+            click(QStringLiteral("ebayDraftDefaultsSectionHeader"));
             EXPECT_TRUE(waitUntil([&] { return view().profileSheet()->isEbayDraftDefaultsExpanded(); }));
         }
-        QQuickItem* button = nullptr;
+        QPointer<QQuickItem> button;
         EXPECT_TRUE(waitUntil([&] {
             for (const char* name : {"workspaceSwitchButton0", "workspaceSwitchButton1"}) {
                 QQuickItem* candidate = itemInAnyWindow(QString::fromLatin1(name));
@@ -165,6 +164,7 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
         scrollIntoView(button);
         scrolledAtSwitch = sectionsScrolled();
         ebayCardAtSwitch = ebayCardTop();
+        ASSERT_TRUE(button) << "Switch went while the sheet scrolled to it";
         click(button);
     }
 
@@ -576,9 +576,10 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, DesktopCopy)
     QQuickItem* ok = itemInAnyWindow(QStringLiteral("keyTestResult_ok"));
     ASSERT_TRUE(ok);
     // Where OK is in its window once its row is laid out: the parent reads where the window is from the X server.
+    // Watched before the wait for it to rest, which can unmake it: the watch keeps it guarded.
+    const testing_support::PressesTaken presses(ok);
     const std::optional<testing_support::DesktopAim> aim = testing_support::aimAt(ok, 30s);
     ASSERT_TRUE(aim) << "OK never came to rest";
-    const testing_support::PressesTaken presses(ok);
     tellParent("told " + std::to_string(itemInAnyWindow(QStringLiteral("profileSheetView"))->window()->winId()) + " " +
                testing_support::toldAim(*aim));
     // Looked for among what is made: a search that scrolled the editors would move what lies under the pointer.

@@ -15,6 +15,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/ListDelegatesMade.h"
 #include "QuendralMornex/PhotoViewer/PhotoLightboxModel.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -240,6 +241,8 @@ TEST_F(PublishedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
         return qobject_cast<QQuickItem*>(scene->find(QStringLiteral("publishedDateOption_%1").arg(index)));
     };
     ASSERT_TRUE(scene->waitUntil([&] { return option(dateOptions.size() - 1) && option(0)->isVisible(); }));
+    // The menu places its items on a frame of its own, which a busy machine draws late.
+    ASSERT_TRUE(testing_support::waitUntilStill(option(dateOptions.size() - 1))) << "the menu is laid out";
     for (qsizetype index = 0; index < dateOptions.size(); ++index) {
         ASSERT_TRUE(option(index)) << index;
         EXPECT_EQ(option(index)->property("text").toString(), dateOptions[index]);
@@ -325,6 +328,9 @@ TEST_F(PublishedDraftsSceneTest, SearchSortChooseAPhotoAndPageThroughTheViewerIn
         auto* option = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("publishedSortOption_1")));
         return option && option->isVisible();
     }));
+    // The menu places its items on a frame of its own, which a busy machine draws late.
+    ASSERT_TRUE(testing_support::waitUntilStill(scene->item(QStringLiteral("publishedSortOption_1"))))
+        << "the menu is laid out";
     scene->click(QStringLiteral("publishedSortOption_1"));
     ASSERT_TRUE(scene->waitUntil([&] { return workspace.sortValue() == QStringLiteral("Oldest Publish"); }));
     EXPECT_TRUE(scene->item(QStringLiteral("publishedClearFilters"))->isVisible());

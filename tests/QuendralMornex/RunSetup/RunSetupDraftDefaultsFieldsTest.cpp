@@ -15,6 +15,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 #include "QuendralMornex/RunSetup/RunSetupLegacyShipping.h"
@@ -296,6 +297,8 @@ struct RunSetupDraftDefaultsBodySceneTest : RunSetupDraftDefaultsFieldsTest {
             return option && option->isVisible();
         })) << field
             << " has no " << name.toStdString();
+        // The list places its options on a frame of its own, which a busy machine draws late.
+        ASSERT_TRUE(testing_support::waitUntilStill(option)) << field << "'s list comes to rest";
         scene->click(option);
         scene->settle();
     }

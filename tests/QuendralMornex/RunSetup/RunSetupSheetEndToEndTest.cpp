@@ -12,6 +12,7 @@
 // each Save Template and Save as New, "Use Template" opens above its button,
 // clear of it, with the template just saved among its entries.
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
@@ -114,26 +115,49 @@ QQuickItem* visibleDescendant(
     return nullptr;
 }
 
-/// Opens the dropdown of a run setup field and picks the option shown as `label`.
-testing::AssertionResult chooseInDropdown(QuickScene& scene, QQuickItem* field, const QString& label)
+/// Scrolls the item that `find` finds into view and clicks it. Setting a
+/// list's place can unmake what it scrolls past at once, the item among them
+/// (a field made anew where it now stands; an item unmade leaves its window at
+/// once and is deleted later): it is found again after the scroll.
+testing::AssertionResult clickFound(QuickScene& scene, const std::function<QQuickItem*()>& find,
+                                    const std::string& what)
 {
-    if (!field) return testing::AssertionFailure() << "no such field";
-    scrollIntoView(scene, field);
-    QQuickItem* chevron = visibleDescendant(field, QStringLiteral("searchableDropdownChevron"));
-    if (!chevron) return testing::AssertionFailure() << "the field has no dropdown";
-    clickInItsWindow(scene, chevron);
+    for (int look = 0; look < 3; ++look) {
+        QPointer<QQuickItem> item;
+        scene.waitUntil([&] { return (item = find()) != nullptr; });
+        if (!item) return testing::AssertionFailure() << what << " never shows";
+        scrollIntoView(scene, item);
+        if (!item || !item->window()) continue;
+        clickInItsWindow(scene, item);
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << what << " was made anew at each of three scrolls";
+}
+
+/// Opens the dropdown of the run setup field that `field` finds and picks the
+/// option shown as `label`. A pick can make the fields anew (a condition that
+/// brings fields of its own), and so can a scroll or a refresh while the list
+/// opens: the field is found again after every wait, never kept.
+testing::AssertionResult chooseInDropdown(QuickScene& scene, const std::function<QQuickItem*()>& field,
+                                          const QString& label)
+{
+    if (!field()) return testing::AssertionFailure() << "no such field";
+    const auto inField = [&field](const QString& prefix, const std::function<bool(QQuickItem*)>& accepts) {
+        return [&field, prefix, accepts]() -> QQuickItem* {
+            QQuickItem* now = field();
+            return now ? visibleDescendant(now, prefix, accepts) : nullptr;
+        };
+    };
+    const auto any = [](QQuickItem*) { return true; };
     const auto isTheOption = [&label](QQuickItem* candidate) {
         return candidate->property("label").toString() == label;
     };
-    QQuickItem* option = nullptr;
-    scene.waitUntil([&] {
-        option = visibleDescendant(field, QStringLiteral("searchableDropdownOption"), isTheOption);
-        return option != nullptr;
-    });
-    if (!option) return testing::AssertionFailure() << "the dropdown offers no " << label.toStdString();
-    scrollIntoView(scene, option);
-    clickInItsWindow(scene, option);
-    return testing::AssertionSuccess();
+    if (auto opened = clickFound(scene, inField(QStringLiteral("searchableDropdownChevron"), any),
+                                 "the field's dropdown");
+        !opened)
+        return opened;
+    return clickFound(scene, inField(QStringLiteral("searchableDropdownOption"), isTheOption),
+                      "the dropdown's option " + label.toStdString());
 }
 
 /// Walks the category picker's tree from the top to the leaf and chooses it.
@@ -149,8 +173,10 @@ void chooseInPickerTree(QuickScene& scene, const QStringList& levels)
 /// Types `text` into the item that has its window's focus.
 void typeInto(QuickScene& scene, QQuickItem* item, const QString& text)
 {
+    const QPointer<QQuickWindow> window = item->window();
     clickInItsWindow(scene, item);
-    for (const QChar character : text) QTest::keyClick(item->window(), character.toLatin1());
+    ASSERT_TRUE(window) << "the window went with the click";
+    for (const QChar character : text) QTest::keyClick(window, character.toLatin1());
     scene.settle();
 }
 
@@ -319,13 +345,14 @@ struct RunSetupCategoryEndToEndTest : ::testing::Test, test_support::DraftPublis
     {
         QQuickItem* field = itemInSheet(QStringLiteral("categoryPickerField"));
         ASSERT_TRUE(field);
+        const QPointer<QQuickWindow> sheet = field->window();
         scrollIntoView(*scene, field);
         auto* button = field->findChild<QQuickItem*>(QStringLiteral("pickerFieldButton"));
         ASSERT_TRUE(button);
         clickInItsWindow(*scene, button);
         ASSERT_TRUE(
             scene->waitUntil([] { return itemInAnyWindow(QStringLiteral("categoryPickerSearchField")) != nullptr; }));
-        EXPECT_NE(itemInAnyWindow(QStringLiteral("categoryPickerSearchField"))->window(), field->window())
+        EXPECT_NE(itemInAnyWindow(QStringLiteral("categoryPickerSearchField"))->window(), sheet.data())
             << "the picker is a window of its own";
     }
     bool pickerClosed() const { return itemInAnyWindow(QStringLiteral("categoryPickerSearchField")) == nullptr; }
@@ -403,11 +430,13 @@ struct RunSetupCategoryEndToEndTest : ::testing::Test, test_support::DraftPublis
         EXPECT_FALSE(loadingRowShows());
 
         // One category default and the shipping policy, chosen in their dropdowns.
-        ASSERT_TRUE(chooseInDropdown(*scene, categoryDefaultField("Type"), QStringLiteral("Floor Lamp")));
+        ASSERT_TRUE(chooseInDropdown(
+            *scene, [] { return categoryDefaultField("Type"); }, QStringLiteral("Floor Lamp")));
         EXPECT_EQ(shell().runSetupFieldValuesByName.at("Type"), "Floor Lamp");
         EXPECT_NE(shownText("shippingPolicyField", "searchableDropdownValue"), QStringLiteral("Local pickup only"));
-        ASSERT_TRUE(chooseInDropdown(*scene, itemInSheet(QStringLiteral("shippingPolicyField")),
-                                     QStringLiteral("Local pickup only")));
+        ASSERT_TRUE(chooseInDropdown(
+            *scene, [] { return itemInSheet(QStringLiteral("shippingPolicyField")); },
+            QStringLiteral("Local pickup only")));
         EXPECT_EQ(shell().runSetupDraftDefaultFieldValuesByName.at(
                       std::string(EbayDraftPublishFieldKey::fulfillmentPolicyID)),
                   "6200004");
@@ -523,7 +552,8 @@ TEST_F(RunSetupCategoryEndToEndTest, PickingAConditionThatBringsFieldsClosesItsL
     ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
     const std::size_t fieldsBefore = offeredFieldNames().size();
 
-    ASSERT_TRUE(chooseInDropdown(*scene, categoryDefaultField("Condition Type"), QStringLiteral("Graded")));
+    ASSERT_TRUE(chooseInDropdown(
+        *scene, [] { return categoryDefaultField("Condition Type"); }, QStringLiteral("Graded")));
     ASSERT_TRUE(scene->waitUntil([&] { return offeredFieldNames().size() > fieldsBefore; }))
         << "Graded brings its own fields";
     scene->settle();
@@ -588,7 +618,8 @@ TEST_F(RunSetupCategoryEndToEndTest, AnotherCategoryPickedWhileTheFirstIsSlowKee
     ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
     EXPECT_EQ(taxonomy.answeredItemAspectsRequests(lampCategoryID), 0) << "the lamp's answer is still held";
     EXPECT_EQ(offeredFieldNames(), (std::vector<std::string>{"Model", "Storage Capacity"}));
-    ASSERT_TRUE(chooseInDropdown(*scene, categoryDefaultField("Storage Capacity"), QStringLiteral("256 GB")));
+    ASSERT_TRUE(chooseInDropdown(
+        *scene, [] { return categoryDefaultField("Storage Capacity"); }, QStringLiteral("256 GB")));
     const std::map<std::string, std::string> phoneValues{{"Model", "Apple iPhone 13"}, {"Storage Capacity", "256 GB"}};
     EXPECT_EQ(shell().runSetupFieldValuesByName, phoneValues);
     const DraftCategoryEditMetadata phoneMetadata = shell().runSetupCategoryMetadata;

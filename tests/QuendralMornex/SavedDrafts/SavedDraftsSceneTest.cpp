@@ -337,8 +337,10 @@ TEST_F(SavedDraftsSceneTest, AWideningSearchTakesTheCardsSetAsideThoughTheRibbon
     ASSERT_TRUE(list && ribbon);
     QQuickItem* const content = list->property("contentItem").value<QQuickItem*>();
     const auto shownCards = [&] { return cardsShownIn(content); };
+    // Each key's results are laid out on the list's next frame, which a busy machine draws late: one is drawn.
     const auto search = [&](const QString& text) {
         view.savedDrafts()->setSearchText(text);
+        ASSERT_TRUE(testing_support::waitUntilStill(list)) << "the list draws the results of " << text.toStdString();
         scene->settle(std::chrono::milliseconds(50));
     };
     search(QStringLiteral("brass lamp walnut"));

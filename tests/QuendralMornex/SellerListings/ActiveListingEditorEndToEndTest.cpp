@@ -7,6 +7,7 @@
 // with the shipping and return elements it does not edit sent back as eBay
 // gave them; Escape throwing the session and its downloaded photos away.
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -82,11 +83,14 @@ Item {
         return item && item->isVisible();
     }
     void click(const char* name) { click(sheetItem(name), name); }
-    void click(QQuickItem* target, const char* name)
+    void click(QQuickItem* item, const char* name)
     {
-        ASSERT_TRUE(target && target->isVisible() && target->isEnabled())
-            << name << (target ? " is hidden or disabled" : " is missing");
+        ASSERT_TRUE(item && item->isVisible() && item->isEnabled())
+            << name << (item ? " is hidden or disabled" : " is missing");
+        // The scroll runs the event loop, which can unmake what it scrolled past.
+        const QPointer<QQuickItem> target = item;
         reveal(target);
+        ASSERT_TRUE(target) << name << " went with the scroll";
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(sheetWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         scene->settle();
@@ -116,20 +120,25 @@ Item {
         }
         scene->settle();
     }
-    /// Opens a field's dropdown, searches for `label` and takes it with Return.
-    void pick(QQuickItem* field, const QString& label)
+    /// Opens the dropdown of the field `field` finds, searches for `label`
+    /// and takes it with Return. The field is found again after each wait: a
+    /// pick can make the editor's rows anew.
+    void pick(const std::function<QQuickItem*()>& field, const QString& label)
     {
-        QQuickItem* dropdown = inside(field, "savedDraftDropdown");
-        ASSERT_TRUE(dropdown);
-        click(inside(field, "dropdownChevron"), "dropdownChevron");
-        ASSERT_TRUE(scene->waitUntil([&] { return dropdown->property("isExpanded").toBool(); })) << label.toStdString();
+        const auto dropdown = [&] { return inside(field(), "savedDraftDropdown"); };
+        ASSERT_TRUE(dropdown());
+        click(inside(field(), "dropdownChevron"), "dropdownChevron");
+        ASSERT_TRUE(scene->waitUntil([&] { return dropdown() && dropdown()->property("isExpanded").toBool(); }))
+            << label.toStdString();
         sheetWindow()->requestActivate();
-        inside(field, "dropdownSearchField")->forceActiveFocus();
+        QQuickItem* search = inside(field(), "dropdownSearchField");
+        ASSERT_TRUE(search);
+        search->forceActiveFocus();
         QTest::keyClick(sheetWindow(), Qt::Key_A, Qt::ControlModifier);
         type(label);
         QTest::keyClick(sheetWindow(), Qt::Key_Return);
         scene->settle();
-        ASSERT_TRUE(scene->waitUntil([&] { return !dropdown->property("isExpanded").toBool(); }))
+        ASSERT_TRUE(scene->waitUntil([&] { return dropdown() && !dropdown()->property("isExpanded").toBool(); }))
             << label.toStdString();
     }
     /// "Edit" in the listing's row: the sheet opens and loads the listing.
@@ -272,31 +281,35 @@ TEST_F(ActiveListingEditorEndToEndTest, ALegacyListingGetsAServiceAndAReturnWind
     scene->settle();
 
     // A second domestic service: "Add domestic service", then its service and cost.
-    QQuickItem* card = sheetItem("activeListingLegacyShippingCard");
-    QQuickItem* domestic = inside(card, "domesticServices");
-    ASSERT_TRUE(domestic);
-    click(inside(domestic, "addServiceButton"), "addServiceButton");
+    const auto card = [&] { return sheetItem("activeListingLegacyShippingCard"); };
+    const auto domestic = [&] { return inside(card(), "domesticServices"); };
+    ASSERT_TRUE(domestic());
+    click(inside(domestic(), "addServiceButton"), "addServiceButton");
     ASSERT_EQ(shipping.domesticServiceCount(), 2);
-    QQuickItem* added = nullptr;
-    for (QQuickItem* row : domestic->childItems()) {
-        if (row->property("rowIndex").toInt() == 1 && inside(row, "serviceField")) added = row;
-    }
-    ASSERT_TRUE(added);
+    // The second service's row, found again at each look.
+    const auto added = [&]() -> QQuickItem* {
+        QQuickItem* services = domestic();
+        for (QQuickItem* row : services ? services->childItems() : QList<QQuickItem*>()) {
+            if (row->property("rowIndex").toInt() == 1 && inside(row, "serviceField")) return row;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(added());
     const QStringList labels = shipping.domesticServiceLabels();
     const auto priority = std::find_if(labels.begin(), labels.end(),
                                        [](const QString& label) { return label.contains(QStringLiteral("Priority")); });
     ASSERT_NE(priority, labels.end()) << labels.join(QStringLiteral(", ")).toStdString();
-    pick(inside(added, "serviceField"), *priority);
+    pick([&] { return inside(added(), "serviceField"); }, *priority);
     EXPECT_EQ(shipping.serviceText(LiveListingLegacyShippingSection::Scope::domestic, 1,
                                    LiveListingLegacyShippingSection::ServiceTextField::serviceCode),
               "USPSPriority");
-    QQuickItem* cost = inside(added, "costField");
+    QQuickItem* cost = inside(added(), "costField");
     ASSERT_TRUE(cost && cost->isVisible());
     click(inside(cost, "fieldText"), "fieldText");
     type(QStringLiteral("12.75"));
 
     // The return window: 60 days in place of 30.
-    QQuickItem* window = inside(card, "returnWindowField");
+    const auto window = [&] { return inside(card(), "returnWindowField"); };
     const QStringList windows =
         shipping
             .returnFieldPresentation(LiveListingLegacyShippingSection::ReturnField::ReturnWindow, shipping.revision())

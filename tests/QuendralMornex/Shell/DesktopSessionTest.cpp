@@ -1081,7 +1081,7 @@ std::optional<Ending> endsAfter(DesktopProgram& application, Clock::time_point a
     }
     ending.took = since();
     if (application.running()) ending.lingering = threadsLeft(application.pid());
-    if (!application.ended(10s)) return std::nullopt;
+    if (!application.ended(30s)) return std::nullopt;
     ending.reapedAfter = since();
     return ending;
 }
@@ -1307,7 +1307,9 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
         << application.process().readAll().toStdString();
     EXPECT_EQ(desktop.shownWindowsOf(application.pid()), QStringList{window}) << "the window that waited is the one";
     ASSERT_TRUE(desktop.sendClose(window));
-    ASSERT_TRUE(application.ended(10s));
+    // A bound reached only when the close is lost: beside two busy processes a core the kernel's teardown of
+    // the process alone took up to 9 s.
+    ASSERT_TRUE(application.ended(30s)) << application.process().readAll().toStdString();
     EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
     EXPECT_EQ(keyring.storedRecord(), keptRecord);
 }
@@ -1365,7 +1367,8 @@ TEST(DesktopKeyringPromptTest, ASecondCopyBringsTheFirstsWindowForwardWhileItWai
             if (held) ::kill(pid, SIGCONT);
             EXPECT_TRUE(pollUntil(mapped, 60s)) << "the first copy's window stayed down";
             ASSERT_TRUE(desktop.sendClose(told));
-            ASSERT_TRUE(second.waitForFinished(10'000));
+            // A bound reached only when the close is lost: the kernel's teardown alone took 9 s at that load.
+            ASSERT_TRUE(second.waitForFinished(30'000));
             EXPECT_EQ(second.exitCode(), 1) << "the second copy went on";
             EXPECT_TRUE(first.running());
         }
@@ -1402,7 +1405,9 @@ TEST(DesktopKeyringPromptTest, ADismissedPromptLeavesTheKeyringsItemAsItWas)
     const QStringList shown = desktop.shownWindowsOf(application.pid());
     ASSERT_EQ(shown.size(), 1);
     ASSERT_TRUE(desktop.sendClose(shown.front()));
-    ASSERT_TRUE(application.ended(10s));
+    // A bound reached only when the close is lost: beside two busy processes a core the kernel's teardown of
+    // the process alone took up to 9 s.
+    ASSERT_TRUE(application.ended(30s)) << application.process().readAll().toStdString();
     EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
     EXPECT_EQ(keyring.storedRecord(), keptRecord);
 }
@@ -1437,7 +1442,9 @@ TEST(DesktopKeyringPromptTest, TryAgainAfterADismissedPromptOpensTheApplicationO
         << application.process().readAll().toStdString();
     EXPECT_EQ(desktop.shownWindowsOf(application.pid()), shown) << "the window that waited is the one";
     ASSERT_TRUE(desktop.sendClose(shown.front()));
-    ASSERT_TRUE(application.ended(10s));
+    // A bound reached only when the close is lost: beside two busy processes a core the kernel's teardown of
+    // the process alone took up to 9 s.
+    ASSERT_TRUE(application.ended(30s)) << application.process().readAll().toStdString();
     EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
     EXPECT_EQ(keyring.storedRecord(), keptRecord);
 }

@@ -758,7 +758,8 @@ TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsT
             inflatedWhileRunning += amount;
             if (inflatedWhileRunning < rowsBytes / 10) return false;
             reached = true;
-            for (int waited = 0; !pressed && waited < 60'000; ++waited) std::this_thread::sleep_for(1ms);
+            for (int waited = 0; !pressed && waited < 60'000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return true;
         });
     QObject::connect(store().photoLibrary(), &PhotoLibraryStore::rowRunStateChanged, [&](const Uuid& rowID) {

@@ -57,77 +57,94 @@ std::vector<Url> rowOf(const std::filesystem::path& folder, const std::string& n
 /// or been given it beside the first; then gives the Stop and lets the first
 /// go. A read tells once that it waits, on the thread that waits, so a read
 /// still waiting when the first is given its share (both waited for a read of
-/// an earlier road still ending) is a second that waits.
+/// an earlier road still ending) is a second that waits. A Stop lets the road
+/// end before every read under way has left the watch (the held one wakes
+/// after it): what the watch keeps lives as long as the last call into it.
 class AdmissionGate {
 public:
     using Event = photo_read_probe::Event;
 
     explicit AdmissionGate(CancellationToken stop)
-        : stop_(std::move(stop)), watch_([this](Event event, std::uint64_t amount) { told(event, amount); })
+        : state_(std::make_shared<State>(std::move(stop))),
+          watch_([state = state_](Event event, std::uint64_t) { state->told(event); })
     {
     }
+    ~AdmissionGate()
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->decided = true;
+        state_->decidedChanged.notify_all();
+    }
+    AdmissionGate(const AdmissionGate&) = delete;
+    AdmissionGate& operator=(const AdmissionGate&) = delete;
 
     bool firstHeld() const
     {
-        const std::lock_guard lock(mutex_);
-        return firstHeld_;
+        const std::lock_guard lock(state_->mutex);
+        return state_->firstHeld;
     }
     bool secondWaited() const
     {
-        const std::lock_guard lock(mutex_);
-        return secondWaited_;
+        const std::lock_guard lock(state_->mutex);
+        return state_->secondWaited;
     }
     bool secondAdmittedBesideTheFirst() const
     {
-        const std::lock_guard lock(mutex_);
-        return secondAdmitted_;
+        const std::lock_guard lock(state_->mutex);
+        return state_->secondAdmitted;
     }
 
 private:
-    void told(Event event, std::uint64_t)
-    {
-        std::unique_lock lock(mutex_);
-        if (event == Event::waitedForMemory) waiting_.insert(std::this_thread::get_id());
-        if (event == Event::memoryTaken) waiting_.erase(std::this_thread::get_id());
-        if (decided_) return;
-        if (!firstHeld_) {
-            if (event != Event::memoryTaken) return;
-            firstHeld_ = true;
-            if (!waiting_.empty()) {
-                decide(secondWaited_);
+    struct State {
+        explicit State(CancellationToken token) : stop(std::move(token)) {}
+
+        void told(Event event)
+        {
+            std::unique_lock lock(mutex);
+            if (event == Event::waitedForMemory) waiting.insert(std::this_thread::get_id());
+            if (event == Event::memoryTaken) waiting.erase(std::this_thread::get_id());
+            if (decided) return;
+            if (!firstHeld) {
+                if (event != Event::memoryTaken) return;
+                firstHeld = true;
+                if (!waiting.empty()) {
+                    decide(secondWaited);
+                    return;
+                }
+                // Bounded only so that a road that reads one photo at a time
+                // fails here instead of holding its one reader for ever.
+                if (!decidedChanged.wait_for(lock, std::chrono::minutes(2), [this] { return decided; })) {
+                    decided = true;
+                    stop.cancel();
+                }
                 return;
             }
-            // Bounded only so that a road that reads one photo at a time
-            // fails here instead of holding its one reader for ever.
-            if (!decided_changed_.wait_for(lock, std::chrono::minutes(2), [this] { return decided_; })) {
-                decided_ = true;
-                stop_.cancel();
+            if (event == Event::waitedForMemory) {
+                decide(secondWaited);
+            } else if (event == Event::memoryTaken) {
+                decide(secondAdmitted);
             }
-            return;
         }
-        if (event == Event::waitedForMemory) {
-            decide(secondWaited_);
-        } else if (event == Event::memoryTaken) {
-            decide(secondAdmitted_);
+        /// Called with the lock held.
+        void decide(bool& outcome)
+        {
+            outcome = true;
+            decided = true;
+            stop.cancel();
+            decidedChanged.notify_all();
         }
-    }
-    /// Called with the lock held.
-    void decide(bool& outcome)
-    {
-        outcome = true;
-        decided_ = true;
-        stop_.cancel();
-        decided_changed_.notify_all();
-    }
 
-    CancellationToken stop_;
-    mutable std::mutex mutex_;
-    std::condition_variable decided_changed_;
-    bool firstHeld_ = false;
-    bool secondWaited_ = false;
-    bool secondAdmitted_ = false;
-    bool decided_ = false;
-    std::set<std::thread::id> waiting_;
+        CancellationToken stop;
+        std::mutex mutex;
+        std::condition_variable decidedChanged;
+        bool firstHeld = false;
+        bool secondWaited = false;
+        bool secondAdmitted = false;
+        bool decided = false;
+        std::set<std::thread::id> waiting;
+    };
+
+    std::shared_ptr<State> state_;
     photo_read_probe::Watch watch_;
 };
 
