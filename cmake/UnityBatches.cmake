@@ -165,8 +165,10 @@ endfunction()
 # elsewhere; so a file joins a batch only when none of its file-local names is
 # a word of another member and no member's file-local name is a word of its
 # own (comments and strings count: cautious on purpose). Files with a "using
-# namespace" or a macro of their own go last in a batch, so that they change
-# no other file's names, and a batch takes more than one of them only when
+# namespace" (the standard library's too: a file that writes `1ms` without
+# std::chrono_literals of its own then fails in every preset's batches alike,
+# where behind such a file it compiled in some) or a macro of their own go last
+# in a batch, so that they change no other file's names, and a batch takes more than one of them only when
 # they define no macro and their using-directives are the same lines. Namespace aliases count as
 # file-local names, except that files may share one that names the same
 # namespace ("namespace fs = std::filesystem;"), and so do type aliases, which
@@ -479,7 +481,6 @@ function(quendral_batch_scan file names aliases words leaks)
     quendral_unqualified_words(${_file} _words)
     list(REMOVE_DUPLICATES _words)
     file(STRINGS ${_file} _leaks REGEX "^[ \t]*(using[ \t]+namespace[ \t]+|#[ \t]*define[ \t])")
-    list(FILTER _leaks EXCLUDE REGEX "using[ \t]+namespace[ \t]+std::")
     quendral_scan_keep(${_hash}_batch _names _aliases _words _leaks)
   endif()
   set(${names} "${_names}" PARENT_SCOPE)
