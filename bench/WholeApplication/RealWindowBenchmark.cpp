@@ -45,7 +45,8 @@
 //   nothing around it ("plain_page_*", "over_plain_page").
 //   Targets: the worst reading at most 1.2 times the worst over the smaller
 //   folder ("over_small") and at most 1.5 times the census page's worst
-//   ("over_census_page"); the whole show's UI-thread time beside each
+//   ("over_census_page"), and its median at most 1.5 times the census
+//   page's median ("median_over_census_page"); the whole show's UI-thread time beside each
 //   ("ui_over_small", "ui_over_census_page", "ui_over_plain_page").
 //   QUENDRAL_REAL_WINDOW_ROOT keeps the folders between runs (the smaller one
 //   beside it, "<root>-small").
@@ -640,10 +641,23 @@ const FirstShowReadings& firstShowReadings()
     return readings;
 }
 
-/// A plain page's readings beside the screen's worst (`stall`, `ui`), under `prefix`: the page's worst and median
-/// stretch, its worst whole show, and the screen's over them; the worst stretch's ratio.
-double reportPageAnchor(benchmark::State& state, const std::string& prefix, const std::vector<PlainPageReading>& pages,
-                        double stall, double ui)
+/// What the screen's readings are held to a page with: its worst and median longest stretch, its worst whole show.
+struct ScreenShowFigures {
+    double stall = 0;
+    double medianStall = 0;
+    double ui = 0;
+};
+
+/// The screen's worst and median stretch over a page's, each.
+struct OverPage {
+    double worst = 0;
+    double median = 0;
+};
+
+/// A plain page's readings beside the screen's (`screen`), under `prefix`: the page's worst and median stretch, its
+/// worst whole show, and the screen's over them; the worst stretch's ratio and the median's.
+OverPage reportPageAnchor(benchmark::State& state, const std::string& prefix,
+                          const std::vector<PlainPageReading>& pages, const ScreenShowFigures& screen)
 {
     std::vector<double> pageStalls;
     std::vector<double> pageUI;
@@ -655,9 +669,11 @@ double reportPageAnchor(benchmark::State& state, const std::string& prefix, cons
     state.counters[prefix + "_median_ui_stall_ms"] = bench::median(pageStalls);
     state.counters[prefix + "_max_ui_ms"] = bench::largest(pageUI);
     // The whole show's work beside the page's, told beside the goal, which holds the longest stretch.
-    state.counters["ui_over_" + prefix] = ui / std::max(bench::largest(pageUI), 1.0);
-    const double over = stall / std::max(bench::largest(pageStalls), 1.0);
-    state.counters["over_" + prefix] = over;
+    state.counters["ui_over_" + prefix] = screen.ui / std::max(bench::largest(pageUI), 1.0);
+    const OverPage over{.worst = screen.stall / std::max(bench::largest(pageStalls), 1.0),
+                        .median = screen.medianStall / std::max(bench::median(pageStalls), 1.0)};
+    state.counters["over_" + prefix] = over.worst;
+    state.counters["median_over_" + prefix] = over.median;
     return over;
 }
 
@@ -674,23 +690,26 @@ void reportCensusCounts(benchmark::State& state, const bench::FirstShowCensusCou
     }
 }
 
-/// The screen's worst reading beside the page that draws what its census holds (at most 1.5 times its worst),
-/// and beside the page of three lines a row, told only; every census page drew what its census holds.
+/// The screen's readings beside the page that draws what its census holds (its worst at most 1.5 times the page's
+/// worst, its median at most 1.5 times the page's median), and beside the page of three lines a row, told only;
+/// every census page drew what its census holds.
 void checkPlainPages(benchmark::State& state, GoalChecks& goals, const FirstShowReadings& all, MainScreenMode mode,
-                     double stall, double ui)
+                     const ScreenShowFigures& screen)
 {
     const std::size_t launches = all.large.at(mode).size();
     const std::vector<PlainPageReading> none;
     const std::vector<PlainPageReading>& plain = all.plainPage.contains(mode) ? all.plainPage.at(mode) : none;
     goals.check("plain_page_readings_missing", static_cast<double>(launches) - static_cast<double>(plain.size()), 0);
-    if (!plain.empty()) reportPageAnchor(state, "plain_page", plain, stall, ui);
+    if (!plain.empty()) reportPageAnchor(state, "plain_page", plain, screen);
     const std::vector<CensusPageReading> noCensus;
     const std::vector<CensusPageReading>& census = all.censusPage.contains(mode) ? all.censusPage.at(mode) : noCensus;
     goals.check("census_page_readings_missing", static_cast<double>(launches) - static_cast<double>(census.size()), 0);
     if (census.empty()) return;
     std::vector<PlainPageReading> pages;
     for (const CensusPageReading& reading : census) pages.push_back(reading.page);
-    goals.check("over_census_page", reportPageAnchor(state, "census_page", pages, stall, ui), 1.5);
+    const OverPage over = reportPageAnchor(state, "census_page", pages, screen);
+    goals.check("over_census_page", over.worst, 1.5);
+    goals.check("median_over_census_page", over.median, 1.5);
     // A page that drew more or less than the screen is no anchor: each reading's page counted as its census.
     goals.check("census_page_unmatched",
                 static_cast<double>(std::ranges::count_if(census,
@@ -716,7 +735,9 @@ void checkFirstShowAnchors(benchmark::State& state, GoalChecks& goals, const Fir
         for (const FirstShowReading& reading : readings) ui.push_back(reading.shown.cpu.uiMs);
         return ui;
     };
-    checkPlainPages(state, goals, all, mode, bench::largest(stalls), bench::largest(uiOf(large)));
+    checkPlainPages(
+        state, goals, all, mode,
+        {.stall = bench::largest(stalls), .medianStall = bench::median(stalls), .ui = bench::largest(uiOf(large))});
     if (firstShowSmallDrafts() <= 0) return;
     const std::vector<FirstShowReading> none;
     const std::vector<FirstShowReading>& small = all.small.contains(mode) ? all.small.at(mode) : none;
