@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "support/EbayConditionShapes.h"
+#include "support/FakeEbayTrading.h"
 #include "support/ImageFixtures.h"
 
 namespace quendral {
@@ -113,6 +115,58 @@ struct SavedDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPubli
         taxonomy.setConditionPolicy(
             "EBAY_US", categoryID,
             nlohmann::json{{"categoryId", categoryID}, {"categoryTreeId", "0"}, {"itemConditions", conditions}}.dump());
+    }
+
+    /// The account's two shipping policies, 60 "Ground" and 601 "Express",
+    /// and its two locations, WH-1 "North shop" at the account's postal code
+    /// and WH-12 "South shop" at 97212.
+    void offerTwoPoliciesAndTwoLocations()
+    {
+        EbayAccountDataSnapshot account = store().ebayAccount()->ebayAccountDataByEnvironment().at(
+            EbayEnvironment::production);
+        account.policies.fulfillmentPolicies = {{.policyID = "60", .name = "Ground"},
+                                                {.policyID = "601", .name = "Express"}};
+        EbayInventoryLocationSummary north = account.inventoryLocations.front();
+        north.merchantLocationKey = "WH-1";
+        north.name = "North shop";
+        EbayInventoryLocationSummary south = north;
+        south.merchantLocationKey = "WH-12";
+        south.name = "South shop";
+        south.postalCode = "97212";
+        account.inventoryLocations = {north, south};
+        store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+    }
+    /// Saves the fixture's draft with these field values in place of its own
+    /// and expects readiness and the publish to name `issue`, with nothing sent to eBay.
+    void expectFieldsRefused(const std::map<std::string, std::string>& fields, const std::string& issue)
+    {
+        saveDraftWithFields(fields);
+        EXPECT_EQ(draftReadinessIssues(), std::vector<std::string>{issue});
+        expectRefusedBeforeAnyRequest(issue);
+    }
+    /// Saves the fixture's draft with these field values in place of its own,
+    /// expects readiness to name nothing and publishes it as `listing`: the
+    /// request eBay received, or nothing where not exactly one went.
+    std::optional<RecordedRequest> publishedWithFields(const std::map<std::string, std::string>& fields,
+                                                       const std::string& listing)
+    {
+        saveDraftWithFields(fields);
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        const std::vector<std::string> issues = draftReadinessIssues();
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(listing));
+        EXPECT_EQ(publish().listingID, listing);
+        const std::vector<RecordedRequest> requests = trading.requests("AddFixedPriceItem");
+        EXPECT_EQ(requests.size(), sentBefore + 1);
+        if (requests.size() != sentBefore + 1) return std::nullopt;
+        return requests.back();
+    }
+    /// Saves the fixture's draft with these field values in place of its own.
+    void saveDraftWithFields(const std::map<std::string, std::string>& fields)
+    {
+        SavedListingDraft card = makeDraft();
+        for (const auto& [name, value] : fields) card.editorSnapshot.fieldValuesByName[name] = value;
+        saveDraft(card);
     }
 };
 
@@ -1284,19 +1338,7 @@ TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsAreJudgedAsTheRequestWouldHol
 TEST_F(SavedDraftPublishEndToEndTest, AStoredPolicyOrLocationGoesToEbayOnlyAsTheOneItsTextNamesWhole)
 {
     namespace Key = EbayDraftPublishFieldKey;
-    EbayAccountDataSnapshot account = store().ebayAccount()->ebayAccountDataByEnvironment().at(
-        EbayEnvironment::production);
-    account.policies.fulfillmentPolicies = {{.policyID = "60", .name = "Ground"},
-                                            {.policyID = "601", .name = "Express"}};
-    EbayInventoryLocationSummary north = account.inventoryLocations.front();
-    north.merchantLocationKey = "WH-1";
-    north.name = "North shop";
-    EbayInventoryLocationSummary south = north;
-    south.merchantLocationKey = "WH-12";
-    south.name = "South shop";
-    south.postalCode = "97212";
-    account.inventoryLocations = {north, south};
-    store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+    offerTwoPoliciesAndTwoLocations();
 
     struct Row {
         std::string policy;
@@ -1316,26 +1358,18 @@ TEST_F(SavedDraftPublishEndToEndTest, AStoredPolicyOrLocationGoesToEbayOnlyAsThe
     std::string listing = "110554459400";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.policy + " / " + row.location);
-        SavedListingDraft card = makeDraft();
-        card.editorSnapshot.fieldValuesByName[std::string(Key::fulfillmentPolicyID)] = row.policy;
-        card.editorSnapshot.fieldValuesByName[std::string(Key::merchantLocationKey)] = row.location;
-        saveDraft(card);
-        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
-        const std::vector<std::string> issues = draftReadinessIssues();
+        const std::map<std::string, std::string> fields = {{std::string(Key::fulfillmentPolicyID), row.policy},
+                                                           {std::string(Key::merchantLocationKey), row.location}};
         if (!row.issue.empty()) {
-            EXPECT_EQ(issues, std::vector<std::string>{row.issue});
-            expectRefusedBeforeAnyRequest(row.issue);
+            expectFieldsRefused(fields, row.issue);
             continue;
         }
-        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
         listing = std::to_string(std::stoll(listing) + 1);
-        trading.setAnswer("AddFixedPriceItem", createdAnswer(listing));
-        EXPECT_EQ(publish().listingID, listing);
-        ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
-        const auto request = trading.requests("AddFixedPriceItem").back();
-        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "SellerShippingProfile/ShippingProfileID"),
+        const std::optional<RecordedRequest> request = publishedWithFields(fields, listing);
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(*request, "SellerShippingProfile/ShippingProfileID"),
                   std::vector<std::string>{row.sentPolicy});
-        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "Item/PostalCode"),
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(*request, "Item/PostalCode"),
                   std::vector<std::string>{row.sentPostalCode});
     }
 }
@@ -1579,19 +1613,7 @@ TEST_F(SavedDraftPublishEndToEndTest, ADeniedOrDoubtedConditionOrGradeGoesToEbay
 TEST_F(SavedDraftPublishEndToEndTest, ADeniedOrDoubtedPolicyLocationOrDurationIsNamedNeverPicked)
 {
     namespace Key = EbayDraftPublishFieldKey;
-    EbayAccountDataSnapshot account = store().ebayAccount()->ebayAccountDataByEnvironment().at(
-        EbayEnvironment::production);
-    account.policies.fulfillmentPolicies = {{.policyID = "60", .name = "Ground"},
-                                            {.policyID = "601", .name = "Express"}};
-    EbayInventoryLocationSummary north = account.inventoryLocations.front();
-    north.merchantLocationKey = "WH-1";
-    north.name = "North shop";
-    EbayInventoryLocationSummary south = north;
-    south.merchantLocationKey = "WH-12";
-    south.name = "South shop";
-    south.postalCode = "97212";
-    account.inventoryLocations = {north, south};
-    store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+    offerTwoPoliciesAndTwoLocations();
 
     const std::string policyIssue = "Shipping policy is required and must match a synced eBay policy.";
     const std::string locationIssue = "Item location or postal code is required.";
@@ -1622,29 +1644,20 @@ TEST_F(SavedDraftPublishEndToEndTest, ADeniedOrDoubtedPolicyLocationOrDurationIs
     std::string listing = "110554459800";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.policy + " / " + row.location + " / " + row.duration);
-        SavedListingDraft card = makeDraft();
-        card.editorSnapshot.fieldValuesByName[std::string(Key::fulfillmentPolicyID)] = row.policy;
-        card.editorSnapshot.fieldValuesByName[std::string(Key::merchantLocationKey)] = row.location;
-        if (!row.duration.empty())
-            card.editorSnapshot.fieldValuesByName[std::string(Key::listingDuration)] = row.duration;
-        saveDraft(card);
-        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
-        const std::vector<std::string> issues = draftReadinessIssues();
+        std::map<std::string, std::string> fields = {{std::string(Key::fulfillmentPolicyID), row.policy},
+                                                     {std::string(Key::merchantLocationKey), row.location}};
+        if (!row.duration.empty()) fields[std::string(Key::listingDuration)] = row.duration;
         if (!row.issue.empty()) {
-            EXPECT_EQ(issues, std::vector<std::string>{row.issue});
-            expectRefusedBeforeAnyRequest(row.issue);
+            expectFieldsRefused(fields, row.issue);
             continue;
         }
-        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
         listing = std::to_string(std::stoll(listing) + 1);
-        trading.setAnswer("AddFixedPriceItem", createdAnswer(listing));
-        EXPECT_EQ(publish().listingID, listing);
-        ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
-        const auto request = trading.requests("AddFixedPriceItem").back();
-        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "SellerShippingProfile/ShippingProfileID"),
+        const std::optional<RecordedRequest> request = publishedWithFields(fields, listing);
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(*request, "SellerShippingProfile/ShippingProfileID"),
                   std::vector<std::string>{"601"});
-        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "Item/PostalCode"), std::vector<std::string>{"97212"});
-        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "Item/ListingDuration"),
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(*request, "Item/PostalCode"), std::vector<std::string>{"97212"});
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(*request, "Item/ListingDuration"),
                   std::vector<std::string>{"DAYS_30"});
     }
 }
