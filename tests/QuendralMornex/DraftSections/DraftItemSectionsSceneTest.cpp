@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "QuendralMornex/DraftSections/DraftItemSectionsFixture.h"
 #include "QuendralMornex/FieldControls/FieldEditorRules.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -114,6 +118,40 @@ struct DraftItemSectionsSceneTest : ::testing::Test, test_support::DraftItemSect
         sections->open(
             {.draftID = draft.id, .snapshot = draft.editorSnapshot, .categoryEditMetadata = sizedCategory()});
         return draft;
+    }
+    /// A condition and whether its row is to show the refusal mark.
+    struct ConditionMark {
+        std::string condition;
+        bool marked;
+    };
+    /// Opens the card with each row's condition in turn, in the card category
+    /// listing only New (1000) and Used (3000), and waits until its condition
+    /// row shows the refusal mark or not as the row says; `readMark` then
+    /// reads the mark of each row that is to show it.
+    void expectConditionRowMarks(const std::vector<ConditionMark>& rows,
+                                 const std::function<void(QQuickItem* note)>& readMark = {})
+    {
+        DraftCategoryEditMetadata newOrUsed = cardCategory();
+        newOrUsed.allowedConditionValues = {"New", "Used"};
+        newOrUsed.allowedConditionEnums = {"NEW", "USED_EXCELLENT"};
+        newOrUsed.conditionMetadata = {{.conditionID = "1000", .conditionDescription = "New"},
+                                       {.conditionID = "3000", .conditionDescription = "Used"}};
+        openCardWith(rows.front().condition, {}, newOrUsed);
+        auto scene = draw(720, QSize(800, 1800));
+        const QString rootKey = QString::fromStdString(sections->conditionRows()->field(0).key);
+        for (const ConditionMark& row : rows) {
+            SCOPED_TRACE(row.condition);
+            openCardWith(row.condition, {}, newOrUsed);
+            QQuickItem* conditionRow = nullptr;
+            ASSERT_TRUE(
+                scene->waitUntil([&] { return (conditionRow = scene->item("conditionRow_" + rootKey)) != nullptr; }));
+            const auto shown = [&] {
+                QQuickItem* note = child(conditionRow, "draftFieldRowRefusal");
+                return note && note->isVisible();
+            };
+            EXPECT_TRUE(scene->waitUntil([&] { return shown() == row.marked; }));
+            if (row.marked && readMark) readMark(child(conditionRow, "draftFieldRowRefusal"));
+        }
     }
     /// A saved card with this condition and these fields beside its Sport, opened in `metadata`.
     SavedListingDraft openCardWith(const std::string& condition, const std::map<std::string, std::string>& fields,
@@ -353,38 +391,15 @@ TEST_F(DraftItemSectionsSceneTest, AValueItsListRefusesIsMarkedAtItsField)
 // name of one, is not. The row showed no mark beside readiness's refusal.
 TEST_F(DraftItemSectionsSceneTest, AConditionTheCategoryDoesNotListIsMarkedAtTheConditionRow)
 {
-    DraftCategoryEditMetadata newOrUsed = cardCategory();
-    newOrUsed.allowedConditionValues = {"New", "Used"};
-    newOrUsed.allowedConditionEnums = {"NEW", "USED_EXCELLENT"};
-    newOrUsed.conditionMetadata = {{.conditionID = "1000", .conditionDescription = "New"},
-                                   {.conditionID = "3000", .conditionDescription = "Used"}};
-    struct Row {
-        std::string condition;
-        bool marked;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<ConditionMark> rows = {
         {"New other", true},  {"Not a brand new item", true},
         {"New in box", true}, {"New with tags", false},
         {"Used", false},      {"new", false},
     };
-    openCardWith(rows.front().condition, {}, newOrUsed);
-    auto scene = draw(720, QSize(800, 1800));
-    const QString rootKey = QString::fromStdString(sections->conditionRows()->field(0).key);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.condition);
-        openCardWith(row.condition, {}, newOrUsed);
-        QQuickItem* conditionRow = nullptr;
-        ASSERT_TRUE(
-            scene->waitUntil([&] { return (conditionRow = scene->item("conditionRow_" + rootKey)) != nullptr; }));
-        const auto shown = [&] {
-            QQuickItem* note = child(conditionRow, "draftFieldRowRefusal");
-            return note && note->isVisible();
-        };
-        EXPECT_TRUE(scene->waitUntil([&] { return shown() == row.marked; }));
-        if (!row.marked) continue;
-        EXPECT_EQ(child(conditionRow, "draftFieldRowRefusal")->property("text").toString().toStdString(),
+    expectConditionRowMarks(rows, [](QQuickItem* note) {
+        EXPECT_EQ(note->property("text").toString().toStdString(),
                   "Not one of eBay's values for this field. Choose a listed value to keep this field valid.");
-    }
+    });
 }
 
 // A condition text that questions, doubts or denies its phrase after it, or
@@ -393,34 +408,11 @@ TEST_F(DraftItemSectionsSceneTest, AConditionTheCategoryDoesNotListIsMarkedAtThe
 // word is not. Each of the marked ones was shown as New, unmarked.
 TEST_F(DraftItemSectionsSceneTest, AConditionDeniedOrDoubtedAfterItsPhraseIsMarkedAtTheConditionRow)
 {
-    DraftCategoryEditMetadata newOrUsed = cardCategory();
-    newOrUsed.allowedConditionValues = {"New", "Used"};
-    newOrUsed.allowedConditionEnums = {"NEW", "USED_EXCELLENT"};
-    newOrUsed.conditionMetadata = {{.conditionID = "1000", .conditionDescription = "New"},
-                                   {.conditionID = "3000", .conditionDescription = "Used"}};
-    struct Row {
-        std::string condition;
-        bool marked;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<ConditionMark> rows = {
         {"Brand new? No.", true},         {"Brand new (not really)", true},   {"This item isn\u00B4t brand new", true},
         {"\uFF4E\uFF4F\uFF54 new", true}, {"No scratches, brand new", false},
     };
-    openCardWith(rows.front().condition, {}, newOrUsed);
-    auto scene = draw(720, QSize(800, 1800));
-    const QString rootKey = QString::fromStdString(sections->conditionRows()->field(0).key);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.condition);
-        openCardWith(row.condition, {}, newOrUsed);
-        QQuickItem* conditionRow = nullptr;
-        ASSERT_TRUE(
-            scene->waitUntil([&] { return (conditionRow = scene->item("conditionRow_" + rootKey)) != nullptr; }));
-        const auto shown = [&] {
-            QQuickItem* note = child(conditionRow, "draftFieldRowRefusal");
-            return note && note->isVisible();
-        };
-        EXPECT_TRUE(scene->waitUntil([&] { return shown() == row.marked; }));
-    }
+    expectConditionRowMarks(rows);
 }
 
 // Return in a grader's list takes the grader its name without its bracketed
