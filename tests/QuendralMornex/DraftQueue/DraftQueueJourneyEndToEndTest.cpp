@@ -77,12 +77,7 @@ struct DraftQueueJourneyEndToEndTest : ::testing::Test, test_support::DraftPubli
         app = std::make_unique<QuendralMornexApp>(environment(),
                                                   testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
         adoptStore(app->store());
-        signIn();
-        cacheAccountData();
-        UserProfile profile = store().profile();
-        profile.openAIAPIKey = "sk-queue-journey-key";
-        profile.selectedLLMProvider = LLMProvider::openAI;
-        store().setProfile(profile);
+        prepareSellerWithOpenAI("sk-queue-journey-key");
         queueRun.answer();
         // LEGO Sets also know a theme, which the run's field fill leaves blank.
         taxonomy.setItemAspects("0", "19006", R"({"aspects":[

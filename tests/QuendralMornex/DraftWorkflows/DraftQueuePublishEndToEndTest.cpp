@@ -60,20 +60,34 @@ struct DraftQueuePublishEndToEndTest : ::testing::Test, test_support::DraftPubli
 
     ContentView& view() { return *app->contentView(); }
     const DraftOperationsViewState& operations() { return view().viewState().operationsState(); }
+
+    /// The launched application with a signed-in seller on business
+    /// policies, an OpenAI key and the run's answers scripted.
+    void launchWithTheRunAnswered()
+    {
+        app = std::make_unique<QuendralMornexApp>(environment(),
+                                                  testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+        adoptStore(app->store());
+        prepareSellerWithOpenAI(queuePublishProviderKey);
+        queueRun.answer();
+    }
+    /// What the seller fills in of a queue draft in its editor before a
+    /// publish: a quantity of one and a thick envelope's package.
+    static void giveQuantityAndPackage(ListingEditorSnapshot& snapshot)
+    {
+        namespace Key = EbayDraftPublishFieldKey;
+        snapshot.fieldValuesByName[std::string(Key::availableQuantity)] = "1";
+        snapshot.fieldValuesByName[std::string(Key::packageType)] = "PackageThickEnvelope";
+        snapshot.fieldValuesByName[std::string(Key::packageWeightValue)] = "2";
+        snapshot.fieldValuesByName[std::string(Key::packageDimensionLength)] = "12";
+        snapshot.fieldValuesByName[std::string(Key::packageDimensionWidth)] = "10";
+        snapshot.fieldValuesByName[std::string(Key::packageDimensionHeight)] = "3";
+    }
 };
 
 TEST_F(DraftQueuePublishEndToEndTest, AQueueDraftIsPublishedWithItsEditsAndLeavesTheQueue)
 {
-    app = std::make_unique<QuendralMornexApp>(environment(),
-                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
-    adoptStore(app->store());
-    signIn();
-    cacheAccountData();
-    UserProfile profile = store().profile();
-    profile.openAIAPIKey = queuePublishProviderKey;
-    profile.selectedLLMProvider = LLMProvider::openAI;
-    store().setProfile(profile);
-    queueRun.answer();
+    launchWithTheRunAnswered();
     store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     const std::vector<Uuid> rows = test_support::DraftQueueRun::addRows(store(), now);
     store().runs()->runAllRows();
@@ -82,17 +96,11 @@ TEST_F(DraftQueuePublishEndToEndTest, AQueueDraftIsPublishedWithItsEditsAndLeave
         << store().lastErrorMessage().value_or("");
 
     // The seller finishes the brick box's draft in its editor: a better title, quantity and package.
-    namespace Key = EbayDraftPublishFieldKey;
     DraftWorkingCopies& copies = *view().draftWorkingCopies();
     const ListingEditorSnapshot unedited = *copies.originalPostRunDraftSnapshot(rows[0]);
     copies.editSavedDraftWorkingSnapshot(rows[0], unedited, [](ListingEditorSnapshot& snapshot) {
         snapshot.title = editedTitle;
-        snapshot.fieldValuesByName[std::string(Key::availableQuantity)] = "1";
-        snapshot.fieldValuesByName[std::string(Key::packageType)] = "PackageThickEnvelope";
-        snapshot.fieldValuesByName[std::string(Key::packageWeightValue)] = "2";
-        snapshot.fieldValuesByName[std::string(Key::packageDimensionLength)] = "12";
-        snapshot.fieldValuesByName[std::string(Key::packageDimensionWidth)] = "10";
-        snapshot.fieldValuesByName[std::string(Key::packageDimensionHeight)] = "3";
+        giveQuantityAndPackage(snapshot);
     });
     const auto prepared = view().draftPublishing()->postRunPreparedRow(rows[0]);
     ASSERT_TRUE(prepared);
@@ -158,16 +166,7 @@ TEST_F(DraftQueuePublishEndToEndTest, AQueueDraftIsPublishedWithItsEditsAndLeave
 // Multicolor, with readiness silent because Multicolor is listed.
 TEST_F(DraftQueuePublishEndToEndTest, AModelsColourNamingNoListedColourIsKeptAndNamedNeverSentAsMulticolor)
 {
-    app = std::make_unique<QuendralMornexApp>(environment(),
-                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
-    adoptStore(app->store());
-    signIn();
-    cacheAccountData();
-    UserProfile profile = store().profile();
-    profile.openAIAPIKey = queuePublishProviderKey;
-    profile.selectedLLMProvider = LLMProvider::openAI;
-    store().setProfile(profile);
-    queueRun.answer();
+    launchWithTheRunAnswered();
     const std::string listed = R"("aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
         "aspectValues":[{"localizedValue":"Black"},{"localizedValue":"Gray"},{"localizedValue":"Blue"},
                         {"localizedValue":"White"},{"localizedValue":"Multicolor"}]})";
@@ -232,7 +231,6 @@ TEST_F(DraftQueuePublishEndToEndTest, AModelsColourNamingNoListedColourIsKeptAnd
     store().runs()->runAllRows();
     ASSERT_TRUE(processEventsUntil([&] { return test_support::DraftQueueRun::runFinished(store()); }, 60s));
 
-    namespace Key = EbayDraftPublishFieldKey;
     DraftWorkingCopies& copies = *view().draftWorkingCopies();
     const std::string allowed = "this category only allows: Black, Gray, Blue, White, Multicolor.";
     for (std::size_t rowIndex = 0; rowIndex < rows.size(); ++rowIndex) {
@@ -243,14 +241,7 @@ TEST_F(DraftQueuePublishEndToEndTest, AModelsColourNamingNoListedColourIsKeptAnd
         SCOPED_TRACE(colours.color + " / " + colours.mainColor + " / " + colours.primaryColor);
         // The seller readies the rest of the draft in its editor.
         const ListingEditorSnapshot unedited = *copies.originalPostRunDraftSnapshot(rowID);
-        copies.editSavedDraftWorkingSnapshot(rowID, unedited, [](ListingEditorSnapshot& snapshot) {
-            snapshot.fieldValuesByName[std::string(Key::availableQuantity)] = "1";
-            snapshot.fieldValuesByName[std::string(Key::packageType)] = "PackageThickEnvelope";
-            snapshot.fieldValuesByName[std::string(Key::packageWeightValue)] = "2";
-            snapshot.fieldValuesByName[std::string(Key::packageDimensionLength)] = "12";
-            snapshot.fieldValuesByName[std::string(Key::packageDimensionWidth)] = "10";
-            snapshot.fieldValuesByName[std::string(Key::packageDimensionHeight)] = "3";
-        });
+        copies.editSavedDraftWorkingSnapshot(rowID, unedited, giveQuantityAndPackage);
         const auto prepared = view().draftPublishing()->postRunPreparedRow(rowID);
         ASSERT_TRUE(prepared);
         const SavedDraftListingReadiness readiness = view().draftPublishing()->bulkPublishReadiness(prepared->snapshot,

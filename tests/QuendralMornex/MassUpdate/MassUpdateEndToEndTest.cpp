@@ -240,12 +240,7 @@ Item {
 TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDrafts)
 {
     launch();
-    signIn();
-    cacheAccountData();
-    UserProfile profile = store().profile();
-    profile.openAIAPIKey = "sk-mass-update-key-41c9";
-    profile.selectedLLMProvider = LLMProvider::openAI;
-    store().setProfile(profile);
+    prepareSellerWithOpenAI("sk-mass-update-key-41c9");
     const Uuid saved = addCard("Griffey rookie", false, EbayDraftPublishStructureMode::businessPolicies);
     // The saved drafts as the disk holds them: the file and its journal.
     const auto savedDraftsBytes = [&] {

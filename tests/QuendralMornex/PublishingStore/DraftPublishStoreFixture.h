@@ -14,8 +14,10 @@
 #include <tuple>
 #include <vector>
 
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -72,6 +74,18 @@ public:
         cacheAccountData();
         storeCategory();
         saveDraft(makeDraft());
+    }
+
+    /// Signs the seller in, caches the account data and chooses OpenAI as
+    /// the model provider, with this key.
+    void prepareSellerWithOpenAI(const std::string& openAIAPIKey)
+    {
+        signIn();
+        cacheAccountData();
+        UserProfile profile = store().profile();
+        profile.openAIAPIKey = openAIAPIKey;
+        profile.selectedLLMProvider = LLMProvider::openAI;
+        store().setProfile(profile);
     }
 
     /// The seller signed in on another marketplace, with its account data and
