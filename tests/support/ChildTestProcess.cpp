@@ -105,6 +105,13 @@ std::optional<int> ChildTestProcess::waitFor(std::chrono::milliseconds timeout)
     }
 }
 
+void ChildTestProcess::killUnlessEnded()
+{
+    if (output < 0) return;
+    ::kill(pid, SIGKILL);
+    wait();
+}
+
 int ChildTestProcess::wait()
 {
     int status = 0;

@@ -35,6 +35,10 @@ struct ChildTestProcess {
     /// As `wait`, but for `timeout` at most: none (and nothing closed) when
     /// it still runs then.
     std::optional<int> waitFor(std::chrono::milliseconds timeout);
+    /// Kills it with SIGKILL and reaps it, unless `wait` or `waitFor` has
+    /// seen it end: for a guard of a parent that may stop before its child's
+    /// end, where the child would wait for its signal for good.
+    void killUnlessEnded();
 };
 
 /// Starts this program again running only the test `gtestFilter` names,

@@ -680,11 +680,7 @@ TEST_F(ApplicationEndedOnAFullDiskTest, ASigtermTriesTheWriteOnceMoreAndLogsWhat
              std::string(fullDiskCopyDraftVariable) + "=" + lamp.id.uuidString()});
         ASSERT_NE(copy.pid, 0);
         // A child whose quit never came waits for its signal for good.
-        auto endIfLeft = qScopeGuard([&copy] {
-            if (copy.output < 0) return;
-            ::kill(copy.pid, SIGKILL);
-            copy.wait();
-        });
+        auto endIfLeft = qScopeGuard([&copy] { copy.killUnlessEnded(); });
         std::vector<std::string> logged;
         const auto next = [&] {
             for (;;) {
@@ -763,11 +759,7 @@ TEST_F(ApplicationEndedBySignalTest, ASigtermEndsTheApplicationWhileASheetRefuse
         "ApplicationEndedBySignalTest.RefusingSheetCopy",
         {std::string(refusingSheetCopyFolderVariable) + "=" + appFolder.string()});
     ASSERT_NE(copy.pid, 0);
-    auto endIfLeft = qScopeGuard([&copy] {
-        if (copy.output < 0) return;
-        ::kill(copy.pid, SIGKILL);
-        copy.wait();
-    });
+    auto endIfLeft = qScopeGuard([&copy] { copy.killUnlessEnded(); });
     ASSERT_EQ(copy.nextLine(refusingSheetCopyLine), "refusing");
     ::kill(copy.pid, SIGTERM);
     EXPECT_EQ(copy.nextLine(refusingSheetCopyLine), "ended 0");

@@ -917,11 +917,7 @@ TEST_F(ApplicationQuitEndToEndTest, AQuitAfterAStopEndsTheProcessWhileTheStopped
              std::string(quittingCopyDraftVariable) + "=" + lamp.id.uuidString()});
         ASSERT_NE(copy.pid, 0);
         // A child that failed before its quit waits for its held decode for good.
-        auto endIfLeft = qScopeGuard([&copy] {
-            if (copy.output < 0) return;
-            ::kill(copy.pid, SIGKILL);
-            copy.wait();
-        });
+        auto endIfLeft = qScopeGuard([&copy] { copy.killUnlessEnded(); });
         const std::optional<std::string> stopped = copy.nextLine(quittingCopyLine);
         ASSERT_TRUE(stopped && stopped->starts_with("stopped")) << copy.unread;
         if (std::string(road) == "SIGTERM") ::kill(copy.pid, SIGTERM);
