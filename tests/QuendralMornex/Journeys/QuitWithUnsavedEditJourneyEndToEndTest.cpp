@@ -49,6 +49,14 @@ struct QuitWithUnsavedEditJourneyEndToEndTest : ::testing::Test, test_support::J
         }
         return std::nullopt;
     }
+    /// Quits and launches again on the same data folder, where the draft on
+    /// disk holds `title`.
+    void relaunchHolding(const std::string& title)
+    {
+        relaunch();
+        ASSERT_TRUE(onDisk());
+        EXPECT_EQ(onDisk()->editorSnapshot.title, title);
+    }
     /// The text the saved draft editor's title field shows.
     static QString shownTitle()
     {
@@ -188,9 +196,7 @@ TEST_F(QuitWithUnsavedEditJourneyEndToEndTest, TheEditTypedJustBeforeQuittingIsT
     EXPECT_TRUE(timers->isRunning(draft.id)) << "the autosave waits for its delay";
     ASSERT_TRUE(onDisk());
     EXPECT_NE(onDisk()->editorSnapshot.title, expectedTitle) << "the autosave has not written it yet";
-    relaunch();
-    ASSERT_TRUE(onDisk());
-    EXPECT_EQ(onDisk()->editorSnapshot.title, expectedTitle);
+    ASSERT_NO_FATAL_FAILURE(relaunchHolding(expectedTitle));
     ASSERT_TRUE(store().drafts()->savedDraftWithID(draft.id)) << "the draft is known after the relaunch";
     ASSERT_NO_FATAL_FAILURE(openTheDraft());
     screenshot(QStringLiteral("3-relaunched"));
@@ -221,9 +227,7 @@ TEST_F(QuitWithUnsavedEditJourneyEndToEndTest, ACloseOnAFullDiskAsksFirstAndAClo
     std::filesystem::remove(draftsFolder() / "filler");
     EXPECT_TRUE(scene().window()->close()) << "the disk took the edit: the window goes";
     EXPECT_FALSE(confirmationShown());
-    relaunch();
-    ASSERT_TRUE(onDisk());
-    EXPECT_EQ(onDisk()->editorSnapshot.title, expectedTitle);
+    ASSERT_NO_FATAL_FAILURE(relaunchHolding(expectedTitle));
     quit();
 }
 
@@ -236,9 +240,7 @@ TEST_F(QuitWithUnsavedEditJourneyEndToEndTest, QuitWithoutSavingClosesTheWindowA
     ASSERT_NO_FATAL_FAILURE(expectTheConfirmationNamesTheEditAndTheFullDisk());
     click(QStringLiteral("quitConfirmationQuit"));
     EXPECT_TRUE(waitUntil([&] { return !scene().window()->isVisible(); })) << "the window stayed";
-    relaunch();
-    ASSERT_TRUE(onDisk());
-    EXPECT_EQ(onDisk()->editorSnapshot.title, titleOnDisk);
+    ASSERT_NO_FATAL_FAILURE(relaunchHolding(titleOnDisk));
     quit();
 }
 
