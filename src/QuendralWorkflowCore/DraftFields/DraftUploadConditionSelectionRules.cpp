@@ -1,7 +1,10 @@
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -28,16 +31,22 @@ bool draftUploadCategoryRequiresCondition(const DraftCategoryEditMetadata& categ
                        });
 }
 
-std::string draftUploadConditionNotAllowedMessage(std::string_view condition,
-                                                  const std::vector<EbayCategoryConditionMetadata>& conditions)
+/// The labels a refusal names `conditions` by, in their order; a condition without one is left out.
+std::vector<std::string> draftUploadAllowedConditionLabels(const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
     std::vector<std::string> labels;
     for (const EbayCategoryConditionMetadata& allowed : conditions) {
         std::string label = draftUploadAllowedConditionLabel(allowed);
         if (!label.empty()) labels.push_back(std::move(label));
     }
-    return "Condition '" + refusalQuotedText(condition) +
-           "' is not valid for this category. Allowed: " + text::join(labels, ", ");
+    return labels;
+}
+
+std::string draftUploadConditionNotAllowedMessage(std::string_view condition,
+                                                  const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    return "Condition '" + refusalQuotedText(condition) + "' is not valid for this category. Allowed: " +
+           text::join(draftUploadAllowedConditionLabels(conditions), ", ");
 }
 
 /// A grade the category does not list, of a kind it lists several of: the
@@ -45,14 +54,9 @@ std::string draftUploadConditionNotAllowedMessage(std::string_view condition,
 std::string draftUploadConditionOfSeveralMessage(std::string_view condition,
                                                  const std::vector<EbayCategoryConditionMetadata>& sameKind)
 {
-    std::vector<std::string> labels;
-    for (const EbayCategoryConditionMetadata& listed : sameKind) {
-        std::string label = draftUploadAllowedConditionLabel(listed);
-        if (!label.empty()) labels.push_back(std::move(label));
-    }
     return "Condition '" + refusalQuotedText(condition) +
-           "' is not one of this category's conditions and could be any of " + text::join(labels, ", ") +
-           ". Choose one of them.";
+           "' is not one of this category's conditions and could be any of " +
+           text::join(draftUploadAllowedConditionLabels(sameKind), ", ") + ". Choose one of them.";
 }
 
 /// What the seller wrote as the condition: the condition text, else the
