@@ -66,6 +66,7 @@ Column {
         primaryText: String(weightPrimary.value)
         secondaryText: String(weightSecondary.value)
         isRefused: weightPrimary.isRefused
+        refusal: weightPrimary.refusal
         onPrimaryEdited: value => weightPrimary.setValue(value)
         onSecondaryEdited: value => weightSecondary.setValue(value)
     }
@@ -82,6 +83,7 @@ Column {
         lengthRefused: dimensionLength.isRefused
         widthRefused: dimensionWidth.isRefused
         heightRefused: dimensionHeight.isRefused
+        refusal: dimensionLength.refusal
         onLengthEdited: value => dimensionLength.setValue(value)
         onWidthEdited: value => dimensionWidth.setValue(value)
         onHeightEdited: value => dimensionHeight.setValue(value)

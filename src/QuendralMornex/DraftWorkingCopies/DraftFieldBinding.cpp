@@ -135,10 +135,12 @@ void DraftFieldBinding::refresh()
     QVariant next = readValue();
     QString nextUnitLabel = readUnitLabel();
     const bool nextRefused = readIsRefused();
-    if (next == value_ && nextUnitLabel == unitLabel_ && nextRefused == isRefused_) return;
+    QString nextRefusal = readRefusal();
+    if (next == value_ && nextUnitLabel == unitLabel_ && nextRefused == isRefused_ && nextRefusal == refusal_) return;
     value_ = std::move(next);
     unitLabel_ = std::move(nextUnitLabel);
     isRefused_ = nextRefused;
+    refusal_ = std::move(nextRefusal);
     emit valueChanged();
 }
 
@@ -150,6 +152,15 @@ bool DraftFieldBinding::readIsRefused() const
     if (kind_ != Kind::PackageWeightPrimary && kind_ != Kind::PackageWeightSecondary) return false;
     return DraftPackageFieldRules::savedDraftPackageWeightComponents(workingSnapshot(), marketplaceID_.toStdString())
         .refused;
+}
+
+QString DraftFieldBinding::readRefusal() const
+{
+    if (!workingCopies_ || !draftID_) return {};
+    if (kind_ == Kind::PackageDimension)
+        return QString::fromStdString(DraftPackageFieldRules::packageDimensionsRefusal(workingSnapshot()));
+    if (kind_ != Kind::PackageWeightPrimary && kind_ != Kind::PackageWeightSecondary) return {};
+    return QString::fromStdString(DraftPackageFieldRules::packageWeightRefusal(workingSnapshot()));
 }
 
 QString DraftFieldBinding::readUnitLabel() const

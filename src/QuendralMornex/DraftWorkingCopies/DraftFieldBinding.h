@@ -61,6 +61,10 @@ class DraftFieldBinding : public QObject {
     /// A package weight or dimension box: the value is the stored number as
     /// it stands, which the publish refuses; false for every other kind.
     Q_PROPERTY(bool isRefused READ isRefused NOTIFY valueChanged)
+    /// What the upload says of the package part the box belongs to (its
+    /// weight, or its three dimensions together) while a box of that part is
+    /// refused; empty otherwise and for every other kind.
+    Q_PROPERTY(QString refusal READ refusal NOTIFY valueChanged)
 
     /// A postal code's limit (0 or less: Trading's). Snapshot text is stored
     /// as typed: its box refuses growth past a limit, never the binding.
@@ -126,6 +130,7 @@ public:
     QVariant value() const { return value_; }
     QString unitLabel() const { return unitLabel_; }
     bool isRefused() const { return isRefused_; }
+    QString refusal() const { return refusal_; }
     int maxLength() const { return maxLength_; }
     void setMaxLength(int length);
     QString defaultValue() const { return defaultValue_; }
@@ -182,6 +187,7 @@ private:
     QVariant readValue() const;
     QString readUnitLabel() const;
     bool readIsRefused() const;
+    QString readRefusal() const;
     void writeValue(const QVariant& value);
     QString filtered(const QString& text) const;
 
@@ -206,6 +212,7 @@ private:
     QVariant value_;
     QString unitLabel_;
     bool isRefused_ = false;
+    QString refusal_;
     int maxLength_ = 0;
     QString defaultValue_;
     QStringList allowedValues_;

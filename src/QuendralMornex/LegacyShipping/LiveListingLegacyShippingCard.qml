@@ -203,6 +203,7 @@ ListingSectionShell {
             primaryText: card.fields ? card.fields.weightPrimary : ""
             secondaryText: card.fields ? card.fields.weightSecondary : ""
             isRefused: card.fields ? card.fields.weightIsRefused : false
+            refusal: card.fields ? card.fields.weightRefusal : ""
             onPrimaryEdited: value => card.fields.weightPrimary = value
             onSecondaryEdited: value => card.fields.weightSecondary = value
         }
@@ -219,6 +220,7 @@ ListingSectionShell {
             lengthRefused: card.fields ? card.fields.dimensionLengthIsRefused : false
             widthRefused: card.fields ? card.fields.dimensionWidthIsRefused : false
             heightRefused: card.fields ? card.fields.dimensionHeightIsRefused : false
+            refusal: card.fields ? card.fields.dimensionsRefusal : ""
             onLengthEdited: value => card.fields.dimensionLength = value
             onWidthEdited: value => card.fields.dimensionWidth = value
             onHeightEdited: value => card.fields.dimensionHeight = value

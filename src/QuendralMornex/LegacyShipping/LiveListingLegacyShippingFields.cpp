@@ -154,6 +154,11 @@ bool LiveListingLegacyShippingFields::weightIsRefused() const
     return DraftPackageFieldRules::savedDraftPackageWeightComponents(snapshot(), section_.marketplaceID()).refused;
 }
 
+QString LiveListingLegacyShippingFields::weightRefusal() const
+{
+    return qText(DraftPackageFieldRules::packageWeightRefusal(snapshot()));
+}
+
 void LiveListingLegacyShippingFields::setWeightPrimary(const QString& text)
 {
     edit([&](ListingEditorSnapshot& s) {
@@ -215,6 +220,10 @@ bool LiveListingLegacyShippingFields::dimensionWidthIsRefused() const
 bool LiveListingLegacyShippingFields::dimensionHeightIsRefused() const
 {
     return DraftPackageFieldRules::isRefusedPackageDimension(snapshot(), Key::packageDimensionHeight);
+}
+QString LiveListingLegacyShippingFields::dimensionsRefusal() const
+{
+    return qText(DraftPackageFieldRules::packageDimensionsRefusal(snapshot()));
 }
 void LiveListingLegacyShippingFields::setDimensionLength(const QString& text)
 {

@@ -34,6 +34,8 @@ class LiveListingLegacyShippingFields : public QObject {
     Q_PROPERTY(QString weightSecondary READ weightSecondary WRITE setWeightSecondary NOTIFY changed)
     /// The stored weight is one the publish refuses, shown as it stands.
     Q_PROPERTY(bool weightIsRefused READ weightIsRefused NOTIFY changed)
+    /// What the upload says of that weight, for the note under its boxes; empty while it takes it.
+    Q_PROPERTY(QString weightRefusal READ weightRefusal NOTIFY changed)
     /// The boxes' captions: the units the listing's package is in, else the marketplace's.
     Q_PROPERTY(QString weightPrimaryLabel READ weightPrimaryLabel NOTIFY changed)
     Q_PROPERTY(QString weightSecondaryLabel READ weightSecondaryLabel NOTIFY changed)
@@ -45,6 +47,8 @@ class LiveListingLegacyShippingFields : public QObject {
     Q_PROPERTY(bool dimensionLengthIsRefused READ dimensionLengthIsRefused NOTIFY changed)
     Q_PROPERTY(bool dimensionWidthIsRefused READ dimensionWidthIsRefused NOTIFY changed)
     Q_PROPERTY(bool dimensionHeightIsRefused READ dimensionHeightIsRefused NOTIFY changed)
+    /// What the upload says of the three while any of them is refused, for the note under their boxes.
+    Q_PROPERTY(QString dimensionsRefusal READ dimensionsRefusal NOTIFY changed)
     Q_PROPERTY(bool irregularPackage READ irregularPackage WRITE setIrregularPackage NOTIFY changed)
 
 public:
@@ -67,6 +71,7 @@ public:
     void setWeightPrimary(const QString& text);
     QString weightSecondary() const;
     bool weightIsRefused() const;
+    QString weightRefusal() const;
     void setWeightSecondary(const QString& text);
     QString weightPrimaryLabel() const;
     QString weightSecondaryLabel() const;
@@ -75,6 +80,7 @@ public:
     bool dimensionLengthIsRefused() const;
     bool dimensionWidthIsRefused() const;
     bool dimensionHeightIsRefused() const;
+    QString dimensionsRefusal() const;
     void setDimensionLength(const QString& text);
     QString dimensionWidth() const;
     void setDimensionWidth(const QString& text);

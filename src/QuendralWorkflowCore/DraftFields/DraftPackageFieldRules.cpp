@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftPackageFieldRules.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -9,6 +11,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/DraftFields/PackageMeasurementSystemRules.h"
 
 namespace quendral::DraftPackageFieldRules {
@@ -250,14 +253,15 @@ WeightComponents savedDraftPackageWeightComponents(const ListingEditorSnapshot& 
         filteredPackageBoxText(storedPackageFieldValue(snapshot, Key::packageWeightPounds).value_or("")),
         filteredPackageBoxText(storedPackageFieldValue(snapshot, Key::packageWeightOunces).value_or("")),
     };
+    // Publishing reads the combined weight, never the boxes: one it refuses
+    // shows as it stands, marked, over boxes that would say otherwise.
+    if (!packageWeightRefusal(snapshot).empty())
+        return {.primary = storedPackageFieldValue(snapshot, Key::packageWeightValue).value_or(""),
+                .secondary = {},
+                .refused = true};
     const bool hasBoxes = !boxes.primary.empty() || !boxes.secondary.empty();
     const std::optional<Decimal> number = storedPackageCombinedWeight(snapshot);
-    if (!number && hasBoxes) return boxes;
-    if (!number) {
-        std::string stored = storedPackageFieldValue(snapshot, Key::packageWeightValue).value_or("");
-        if (stored.empty()) return {};
-        return {.primary = std::move(stored), .secondary = {}, .refused = true};
-    }
+    if (!number) return boxes;
     try {
         const Decimal amount = *number * Decimal(units.minorPerStoredUnit);
         // The boxes as typed while they add up to the weight publishing
@@ -304,6 +308,26 @@ bool isRefusedPackageDimension(const ListingEditorSnapshot& snapshot, std::strin
     if (stored.empty()) return false;
     const std::optional<Decimal> amount = SellerTypedAmount::amount(stored);
     return !amount || *amount <= Decimal(0);
+}
+
+std::string packageWeightRefusal(const ListingEditorSnapshot& snapshot)
+{
+    return DraftCategoryFieldValueRules::draftUploadPackageRefusals(
+               {.weight = storedPackageFieldValue(snapshot, Key::packageWeightValue).value_or("")})
+        .weight;
+}
+
+std::string packageDimensionsRefusal(const ListingEditorSnapshot& snapshot)
+{
+    const std::string_view keys[] = {Key::packageDimensionLength, Key::packageDimensionWidth,
+                                     Key::packageDimensionHeight};
+    if (std::none_of(std::begin(keys), std::end(keys),
+                     [&](std::string_view key) { return isRefusedPackageDimension(snapshot, key); }))
+        return {};
+    const auto stored = [&](std::string_view key) { return storedPackageFieldValue(snapshot, key).value_or(""); };
+    return DraftCategoryFieldValueRules::draftUploadPackageRefusals(
+               {.length = stored(keys[0]), .width = stored(keys[1]), .height = stored(keys[2])})
+        .dimensions;
 }
 
 void setPackageDimensionValue(ListingEditorSnapshot& snapshot, std::string_view fieldKey, std::string_view text,

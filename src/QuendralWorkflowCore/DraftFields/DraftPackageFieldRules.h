@@ -58,9 +58,9 @@ DimensionDesignation packageDimensionBoxDesignation(const ListingEditorSnapshot&
 struct WeightComponents {
     std::string primary;
     std::string secondary;
-    /// The stored weight is no positive number ("0", "-1", "abc"), and no
-    /// box holds a part: the first box shows that text as it stands, marked
-    /// where readiness names it, until the seller types over it.
+    /// The stored weight is no positive number ("0", "-1", "abc"): the
+    /// first box shows that text as it stands, whatever the boxes hold,
+    /// marked with `packageWeightRefusal` until the seller types over it.
     bool refused = false;
 
     friend bool operator==(const WeightComponents&, const WeightComponents&) = default;
@@ -72,7 +72,8 @@ struct WeightComponents {
 /// into whole pounds and the ounces left (or kilograms and grams) to two
 /// places, rounded up so that a positive weight never shows as nothing, an
 /// empty box for a zero part; the stored weight's own text, refused, when it
-/// is no positive amount and no box is stored; both empty when nothing is.
+/// is no positive amount (publishing reads it, not the boxes); both empty
+/// when nothing is.
 WeightComponents savedDraftPackageWeightComponents(const ListingEditorSnapshot& snapshot,
                                                    std::string_view marketplaceID);
 
@@ -96,6 +97,15 @@ void setPackageWeightBoxText(ListingEditorSnapshot& snapshot, WeightBox box, std
 std::string packageDimensionValue(const ListingEditorSnapshot& snapshot, std::string_view fieldKey);
 /// The dimension holds a text the publish refuses (above).
 bool isRefusedPackageDimension(const ListingEditorSnapshot& snapshot, std::string_view fieldKey);
+
+/// The note under the weight boxes: what the upload says of the stored
+/// weight it refuses, said exactly while `WeightComponents::refused`; empty
+/// otherwise.
+std::string packageWeightRefusal(const ListingEditorSnapshot& snapshot);
+/// The note under the dimension boxes while any of them holds a text the
+/// publish refuses (`isRefusedPackageDimension`): what the upload says of
+/// the three; empty otherwise.
+std::string packageDimensionsRefusal(const ListingEditorSnapshot& snapshot);
 /// Stores the filtered text in the draft's dimension unit
 /// (`packageDimensionBoxDesignation`), or removes it when empty; the unit
 /// goes when no dimension is left.

@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 
+#include <iterator>
+
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -31,29 +33,41 @@ std::optional<double> draftUploadPackageMeasure(std::string_view typed)
 
 } // namespace
 
-std::optional<DraftUploadPackageWeightAndSize> resolvedDraftPackageWeightAndSize(const DraftUploadPackageTexts& texts)
+DraftUploadPackageRefusals draftUploadPackageRefusals(const DraftUploadPackageTexts& texts)
 {
+    DraftUploadPackageRefusals refusals;
     const std::string weightText = text::trimmed(texts.weight);
-    std::optional<double> weight;
-    if (!weightText.empty()) {
-        weight = draftUploadPackageMeasure(weightText);
-        if (!weight) draftUploadPackageRefuse("Package weight must be a number greater than zero.");
-    }
+    if (!weightText.empty() && !draftUploadPackageMeasure(weightText))
+        refusals.weight = "Package weight must be a number greater than zero.";
 
-    const std::vector<std::string> dimensionTexts = {text::trimmed(texts.length), text::trimmed(texts.width),
-                                                     text::trimmed(texts.height)};
+    const std::string dimensionTexts[] = {text::trimmed(texts.length), text::trimmed(texts.width),
+                                          text::trimmed(texts.height)};
     std::size_t givenDimensions = 0;
     for (const std::string& dimension : dimensionTexts) givenDimensions += dimension.empty() ? 0 : 1;
-    std::vector<double> dimensions;
-    if (givenDimensions != 0 && givenDimensions != dimensionTexts.size()) {
-        draftUploadPackageRefuse("Package dimensions require length, width, and height.");
-    }
-    if (givenDimensions != 0) {
+    if (givenDimensions != 0 && givenDimensions != std::size(dimensionTexts)) {
+        refusals.dimensions = "Package dimensions require length, width, and height.";
+    } else if (givenDimensions != 0) {
         for (const std::string& dimension : dimensionTexts) {
-            const std::optional<double> measure = draftUploadPackageMeasure(dimension);
-            if (!measure) draftUploadPackageRefuse("Package dimensions must be numbers greater than zero.");
-            dimensions.push_back(*measure);
+            if (draftUploadPackageMeasure(dimension)) continue;
+            refusals.dimensions = "Package dimensions must be numbers greater than zero.";
+            break;
         }
+    }
+    return refusals;
+}
+
+std::optional<DraftUploadPackageWeightAndSize> resolvedDraftPackageWeightAndSize(const DraftUploadPackageTexts& texts)
+{
+    DraftUploadPackageRefusals refusals = draftUploadPackageRefusals(texts);
+    if (!refusals.weight.empty()) draftUploadPackageRefuse(std::move(refusals.weight));
+    if (!refusals.dimensions.empty()) draftUploadPackageRefuse(std::move(refusals.dimensions));
+
+    // Every given number is above zero from here on.
+    const std::optional<double> weight = draftUploadPackageMeasure(text::trimmed(texts.weight));
+    std::vector<double> dimensions;
+    for (const std::string* dimension : {&texts.length, &texts.width, &texts.height}) {
+        if (const std::optional<double> measure = draftUploadPackageMeasure(text::trimmed(*dimension)))
+            dimensions.push_back(*measure);
     }
 
     std::optional<std::string> packageCode;

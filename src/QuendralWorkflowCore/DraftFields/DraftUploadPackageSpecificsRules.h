@@ -47,15 +47,30 @@ struct DraftUploadPackageWeightAndSize {
     friend bool operator==(const DraftUploadPackageWeightAndSize&, const DraftUploadPackageWeightAndSize&) = default;
 };
 
+/// What the upload says of a package's weight and of its dimensions, each
+/// part judged alone; empty where it takes that part.
+struct DraftUploadPackageRefusals {
+    std::string weight{};
+    std::string dimensions{};
+
+    friend bool operator==(const DraftUploadPackageRefusals&, const DraftUploadPackageRefusals&) = default;
+};
+
 namespace DraftCategoryFieldValueRules {
+
+/// The sentences `resolvedDraftPackageWeightAndSize` refuses with, the
+/// weight's apart from the dimensions', so that each box shows the upload's
+/// own word for its part: the weight "Package weight must be a number
+/// greater than zero."; the dimensions "Package dimensions require length,
+/// width, and height." while some are given and some not, else "Package
+/// dimensions must be numbers greater than zero.".
+DraftUploadPackageRefusals draftUploadPackageRefusals(const DraftUploadPackageTexts& texts);
 
 /// The package, or nothing when there is no package code, weight or
 /// dimensions. Numbers are read without their commas ("1,250" is 1250) and
 /// must be greater than zero; the three dimensions go together. Units are
-/// upper-cased and kept only beside a weight or dimensions. Throws with
-/// "Package weight must be a number greater than zero.", "Package dimensions
-/// require length, width, and height." or "Package dimensions must be numbers
-/// greater than zero.".
+/// upper-cased and kept only beside a weight or dimensions. Throws with the
+/// weight's refusal of `draftUploadPackageRefusals`, else the dimensions'.
 std::optional<DraftUploadPackageWeightAndSize> resolvedDraftPackageWeightAndSize(const DraftUploadPackageTexts& texts);
 
 /// Every ordinary, non-blank field of the draft as eBay's item specifics,

@@ -14,7 +14,9 @@
 // Before, the title and custom label boxes had the outline without the note,
 // the condition description of 1,100 characters had neither and its counter
 // in the colour of a valid one, the change's note still counted a deleted
-// specific, and both lists stayed open with their typed text.
+// specific, and both lists stayed open with their typed text. A package weight
+// or dimension the upload refuses is marked alike, its note under its boxes;
+// before, those boxes had the outline alone.
 
 #include <QColor>
 #include <QPointer>
@@ -28,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
 #include "QuendralMornex/FieldControls/FieldEditorRules.h"
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
@@ -216,6 +219,58 @@ TEST_P(MarksAndOpenListsSceneTest, EveryValueLongerThanEbayTakesIsMarkedOneWay)
             EXPECT_FALSE(sceneRect(counter).intersects(noteShown)) << "the note and the counter side by side";
         }
         screenshot(QStringLiteral("marked-") + QString::fromLatin1(field.name).replace(' ', '-'), box);
+    }
+}
+
+// A package the upload refuses is marked as every other refused value: its
+// boxes outlined, and the upload's own sentence right under them, where the
+// seller types the number it asks for.
+TEST_P(MarksAndOpenListsSceneTest, APackageTheUploadRefusesIsMarkedOneWay)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    ASSERT_NO_FATAL_FAILURE(showTheBusinessDraft([](ListingEditorSnapshot& snapshot) {
+        namespace Key = EbayDraftPublishFieldKey;
+        auto& values = snapshot.fieldValuesByName;
+        values[std::string(Key::packageWeightValue)] = "0";
+        values[std::string(Key::packageWeightUnit)] = "POUND";
+        values[std::string(Key::packageDimensionLength)] = "-1";
+        values[std::string(Key::packageDimensionWidth)] = "9";
+        values[std::string(Key::packageDimensionHeight)] = "4";
+        values[std::string(Key::packageDimensionUnit)] = "INCH";
+    }));
+
+    const struct Part {
+        const char* name;
+        QString holder;
+        QString box;
+        QString note;
+        QString sentence;
+    } parts[] = {
+        {"weight", QStringLiteral("packageWeightBoxes"), QStringLiteral("weightPrimaryBox"),
+         QStringLiteral("packageWeightRefusal"), QStringLiteral("Package weight must be a number greater than zero.")},
+        {"dimensions", QStringLiteral("packageDimensionBoxes"), QStringLiteral("lengthBox"),
+         QStringLiteral("packageDimensionsRefusal"),
+         QStringLiteral("Package dimensions must be numbers greater than zero.")},
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.name);
+        ASSERT_TRUE(bringIntoView(part.holder, part.box)) << "the package boxes show";
+        QQuickItem* holder = madeItemInAnyWindow(part.holder);
+        QQuickItem* box = madePart(part.holder, part.box);
+        QQuickItem* note = madePart(part.holder, part.note);
+        ASSERT_TRUE(holder && box && note);
+        EXPECT_EQ(outlineOf(box), FieldEditorRules::boxOutlineColor(true)) << "outlined as every refused box";
+        ASSERT_TRUE(note->isVisible()) << "the note shows";
+        EXPECT_EQ(note->property("text").toString(), part.sentence);
+        EXPECT_EQ(note->property("color").value<QColor>(), FieldEditorRules::refusedColor());
+        const QRectF boxShown = sceneRect(box);
+        const QRectF noteShown = sceneRect(note);
+        EXPECT_GE(noteShown.top(), boxShown.bottom() - 0.5) << "the note stands under the boxes";
+        EXPECT_LE(noteShown.top(), boxShown.bottom() + 12) << "right under them";
+        EXPECT_GE(noteShown.left(), boxShown.left() - 0.5);
+        EXPECT_LE(noteShown.right(), sceneRect(holder).right() + 0.5) << "as wide as the boxes at most";
+        EXPECT_GT(note->property("contentWidth").toReal(), 0) << "the note is drawn";
+        screenshot(QStringLiteral("marked-package-") + QLatin1String(part.name), holder);
     }
 }
 

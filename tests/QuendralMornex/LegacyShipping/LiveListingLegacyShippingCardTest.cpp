@@ -3,6 +3,7 @@
 // twins), the snapshot fields land in the working snapshot, and the whole
 // card drawn with and without international shipping (grabbed for review).
 
+#include <QColor>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/FieldControls/FieldEditorRules.h"
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingFields.h"
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingServiceRows.h"
@@ -240,6 +242,45 @@ TEST_F(LiveListingLegacyShippingCardTest, ThePackageBoxesSpeakTheListingsOwnUnit
     EXPECT_EQ(boxPart("widthBox", "measureInput"), QStringLiteral("25"));
     EXPECT_EQ(boxPart("lengthBox", "unitCaption"), QStringLiteral("cm."));
     EXPECT_EQ(boxPart("weightPrimaryBox", "unitCaption"), QStringLiteral("kg."));
+}
+
+// A live listing's package the upload refuses reads as the draft editor's:
+// each refused box outlined, the upload's own sentence under its boxes, and
+// both notes gone once the seller types numbers it takes.
+TEST_F(LiveListingLegacyShippingCardTest, ARefusedPackageIsNotedUnderItsBoxes)
+{
+    auto& values = session.detail.snapshot.fieldValuesByName;
+    values[std::string(Key::packageWeightValue)] = "abc";
+    values[std::string(Key::packageWeightUnit)] = "POUND";
+    values[std::string(Key::packageDimensionLength)] = "0";
+    values[std::string(Key::packageDimensionWidth)] = "9";
+    values[std::string(Key::packageDimensionHeight)] = "4";
+    values[std::string(Key::packageDimensionUnit)] = "INCH";
+    auto& card = openSection();
+    auto scene = testing_support::QuickScene::fromSource(
+        cardHostSource,
+        {.initialProperties = {{"section", QVariant::fromValue(&card)}, {"fields", QVariant::fromValue(fields.get())}},
+         .windowSize = QSize(820, 2400)});
+    const auto note = [&](const char* name) {
+        QQuickItem* found = scene->item(QString::fromLatin1(name));
+        return found && found->isVisible() ? found->property("text").toString() : QString();
+    };
+    EXPECT_EQ(note("packageWeightRefusal"), QStringLiteral("Package weight must be a number greater than zero."));
+    EXPECT_EQ(note("packageDimensionsRefusal"),
+              QStringLiteral("Package dimensions must be numbers greater than zero."));
+    for (const char* box : {"weightPrimaryBox", "lengthBox"}) {
+        QQuickItem* item = scene->item(QString::fromLatin1(box));
+        const QObject* border = item ? item->property("border").value<QObject*>() : nullptr;
+        EXPECT_EQ(border ? border->property("color").value<QColor>() : QColor(),
+                  FieldEditorRules::boxOutlineColor(true))
+            << box;
+    }
+
+    fields->setWeightPrimary(QStringLiteral("2"));
+    fields->setDimensionLength(QStringLiteral("12"));
+    scene->settle();
+    EXPECT_EQ(note("packageWeightRefusal"), QString()) << "a weight the upload takes has no note";
+    EXPECT_EQ(note("packageDimensionsRefusal"), QString());
 }
 
 TEST_F(LiveListingLegacyShippingCardTest, TheCardIsDrawnWithAndWithoutInternationalShipping)

@@ -116,6 +116,9 @@ TEST(DraftPackageFieldRulesTest, TypedBoxesShowWhileTheyAreTheWeightPublishingSe
         {"1", "2oz", "9", "POUND", {"9", ""}},       // boxes that are not the weight give way
         {"1", "8", "1.5", "KILOGRAM", {"1", "500"}}, // boxes typed in pounds under a kilogram weight
         {"1", "2", "", "", {"1", "2"}},              // no weight to weigh them against
+        // A weight publishing refuses is shown and marked, not hidden behind boxes it never reads.
+        {"1", "2", "abc", "POUND", {"abc", "", true}},
+        {"", "8", "0", "POUND", {"0", "", true}},
     };
     for (const auto& item : cases) {
         auto values = std::map<std::string, std::string>{{std::string(Key::packageWeightPounds), item.pounds},
@@ -286,6 +289,61 @@ TEST(DraftPackageFieldRulesTest, DimensionsKeepTheirStoredUnitOnEveryMarketplace
         EXPECT_TRUE(Rules::isRefusedPackageDimension(snapshot, Key::packageDimensionHeight)) << refused;
     }
     EXPECT_FALSE(Rules::isRefusedPackageDimension(withFields({}), Key::packageDimensionHeight)) << "no dimension";
+}
+
+// The notes under the boxes are the upload's own sentences for what it
+// refuses, said exactly while a box is marked: the weight's under the
+// weight boxes, the dimensions' under the dimension boxes.
+TEST(DraftPackageFieldRulesTest, TheNotesUnderTheBoxesSayWhatTheUploadSaysWhileABoxIsMarked)
+{
+    const std::string weightNote = "Package weight must be a number greater than zero.";
+    const std::string missingNote = "Package dimensions require length, width, and height.";
+    const std::string dimensionsNote = "Package dimensions must be numbers greater than zero.";
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> values;
+        std::string weight;
+        std::string dimensions;
+    } cases[] = {
+        {"nothing stored", {}, "", ""},
+        {"a package the upload takes",
+         {{std::string(Key::packageWeightValue), "1.5"},
+          {std::string(Key::packageDimensionLength), "12"},
+          {std::string(Key::packageDimensionWidth), "9"},
+          {std::string(Key::packageDimensionHeight), "4"}},
+         "",
+         ""},
+        {"a weight of abc", {{std::string(Key::packageWeightValue), "abc"}}, weightNote, ""},
+        {"a weight of zero over boxes",
+         {{std::string(Key::packageWeightValue), "0"}, {std::string(Key::packageWeightPounds), "1"}},
+         weightNote,
+         ""},
+        {"a length of zero",
+         {{std::string(Key::packageDimensionLength), "0"},
+          {std::string(Key::packageDimensionWidth), "9"},
+          {std::string(Key::packageDimensionHeight), "4"}},
+         "",
+         dimensionsNote},
+        {"a width of abc alone", {{std::string(Key::packageDimensionWidth), "abc"}}, "", missingNote},
+        // Two dimensions of three are refused by the upload, but no box holds a
+        // refused number: readiness names it, and no box is marked.
+        {"a length and width only",
+         {{std::string(Key::packageDimensionLength), "12"}, {std::string(Key::packageDimensionWidth), "9"}},
+         "",
+         ""},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        const ListingEditorSnapshot snapshot = withFields(item.values);
+        EXPECT_EQ(Rules::packageWeightRefusal(snapshot), item.weight);
+        EXPECT_EQ(Rules::savedDraftPackageWeightComponents(snapshot, "EBAY_US").refused, !item.weight.empty())
+            << "the boxes are marked exactly while the note shows";
+        EXPECT_EQ(Rules::packageDimensionsRefusal(snapshot), item.dimensions);
+        const bool marked = Rules::isRefusedPackageDimension(snapshot, Key::packageDimensionLength) ||
+                            Rules::isRefusedPackageDimension(snapshot, Key::packageDimensionWidth) ||
+                            Rules::isRefusedPackageDimension(snapshot, Key::packageDimensionHeight);
+        EXPECT_EQ(marked, !item.dimensions.empty()) << "a dimension box is marked exactly while the note shows";
+    }
 }
 
 } // namespace

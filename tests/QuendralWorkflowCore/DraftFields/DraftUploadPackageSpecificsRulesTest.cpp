@@ -22,6 +22,8 @@ std::string uploadRefusal(Call&& call)
     return error.message();
 }
 
+// Each part's sentence is the one the upload refuses with, the weight's
+// first: the editor shows it under that part's boxes.
 TEST(DraftUploadPackageSpecificsRulesTest, PackageNumbersAndMessages)
 {
     const std::string weightMessage = "Package weight must be a number greater than zero.";
@@ -29,21 +31,31 @@ TEST(DraftUploadPackageSpecificsRulesTest, PackageNumbersAndMessages)
     const std::string dimensionMessage = "Package dimensions must be numbers greater than zero.";
     struct Case {
         DraftUploadPackageTexts texts;
-        std::string expectedMessage;
+        DraftUploadPackageRefusals expected;
     };
     const std::vector<Case> refused = {
-        {{.weight = "0"}, weightMessage},
-        {{.weight = "heavy"}, weightMessage},
-        {{.weight = ",,,"}, weightMessage},
-        {{.weight = "-2"}, weightMessage},
-        {{.length = "10", .width = "5"}, missingMessage},
-        {{.length = "10", .width = "0", .height = "2"}, dimensionMessage},
-        {{.length = "10", .width = "5", .height = "tall"}, dimensionMessage},
+        {{.weight = "0"}, {.weight = weightMessage}},
+        {{.weight = "heavy"}, {.weight = weightMessage}},
+        {{.weight = ",,,"}, {.weight = weightMessage}},
+        {{.weight = "-2"}, {.weight = weightMessage}},
+        {{.length = "10", .width = "5"}, {.dimensions = missingMessage}},
+        {{.length = "abc"}, {.dimensions = missingMessage}},
+        {{.length = "10", .width = "0", .height = "2"}, {.dimensions = dimensionMessage}},
+        {{.length = "10", .width = "5", .height = "tall"}, {.dimensions = dimensionMessage}},
+        {{.weight = "0", .length = "abc", .width = "5", .height = "2"},
+         {.weight = weightMessage, .dimensions = dimensionMessage}},
+        {{.weight = " 2 ", .length = "-1", .width = "5", .height = "2"}, {.dimensions = dimensionMessage}},
     };
     for (const Case& item : refused) {
-        EXPECT_EQ(uploadRefusal([&] { Rules::resolvedDraftPackageWeightAndSize(item.texts); }), item.expectedMessage)
-            << item.texts.weight << "|" << item.texts.length << "|" << item.texts.width << "|" << item.texts.height;
+        SCOPED_TRACE(item.texts.weight + "|" + item.texts.length + "|" + item.texts.width + "|" + item.texts.height);
+        EXPECT_EQ(Rules::draftUploadPackageRefusals(item.texts), item.expected);
+        EXPECT_EQ(uploadRefusal([&] { Rules::resolvedDraftPackageWeightAndSize(item.texts); }),
+                  item.expected.weight.empty() ? item.expected.dimensions : item.expected.weight);
     }
+    EXPECT_EQ(Rules::draftUploadPackageRefusals({.weight = "1,5", .length = "1", .width = "2", .height = "3"}),
+              DraftUploadPackageRefusals{});
+    EXPECT_EQ(Rules::draftUploadPackageRefusals({.weight = " ", .length = " "}), DraftUploadPackageRefusals{})
+        << "blank is no part";
 
     // Commas group thousands; a comma before one or two final digits is the
     // decimal mark, as in every amount a seller types.
