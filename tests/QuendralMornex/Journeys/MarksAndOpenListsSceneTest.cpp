@@ -151,6 +151,23 @@ struct MarksAndOpenListsSceneTest : ::testing::TestWithParam<MarksWindowSize>, t
         return madePart(holderName, partName) != nullptr;
     }
 
+    /// The box outlined as every refused box, and `sentence` right under it
+    /// in the refused colour, its right edge at `right` at most.
+    static void expectMarkedOneWay(QQuickItem* box, QQuickItem* note, const QString& sentence, qreal right)
+    {
+        EXPECT_EQ(outlineOf(box), FieldEditorRules::boxOutlineColor(true)) << "outlined as every refused box";
+        ASSERT_TRUE(note->isVisible()) << "the note shows";
+        EXPECT_EQ(note->property("text").toString(), sentence);
+        EXPECT_EQ(note->property("color").value<QColor>(), FieldEditorRules::refusedColor());
+        const QRectF boxShown = sceneRect(box);
+        const QRectF noteShown = sceneRect(note);
+        EXPECT_GE(noteShown.top(), boxShown.bottom() - 0.5) << "the note stands under the box";
+        EXPECT_LE(noteShown.top(), boxShown.bottom() + 12) << "right under it";
+        EXPECT_GE(noteShown.left(), boxShown.left() - 0.5);
+        EXPECT_LE(noteShown.right(), right + 0.5) << "no wider than what it notes";
+        EXPECT_GT(note->property("contentWidth").toReal(), 0) << "the note is drawn";
+    }
+
     /// A left click at `point` of the item, in its own window.
     void clickAt(QQuickItem* item, QPointF point)
     {
@@ -198,17 +215,9 @@ TEST_P(MarksAndOpenListsSceneTest, EveryValueLongerThanEbayTakesIsMarkedOneWay)
         QQuickItem* box = madePart(field.holder, field.box);
         QQuickItem* note = madePart(field.holder, field.note);
         ASSERT_TRUE(box && note);
-        EXPECT_EQ(outlineOf(box), FieldEditorRules::boxOutlineColor(true)) << "outlined as every refused box";
-        ASSERT_TRUE(note->isVisible()) << "the note shows";
-        EXPECT_EQ(note->property("text").toString(), tooLongNote());
-        EXPECT_EQ(note->property("color").value<QColor>(), FieldEditorRules::refusedColor());
+        ASSERT_NO_FATAL_FAILURE(expectMarkedOneWay(box, note, tooLongNote(), sceneRect(box).right()));
         const QRectF boxShown = sceneRect(box);
         const QRectF noteShown = sceneRect(note);
-        EXPECT_GE(noteShown.top(), boxShown.bottom() - 0.5) << "the note stands under the box";
-        EXPECT_LE(noteShown.top(), boxShown.bottom() + 12) << "right under it";
-        EXPECT_GE(noteShown.left(), boxShown.left() - 0.5);
-        EXPECT_LE(noteShown.right(), boxShown.right() + 0.5) << "as wide as the box at most";
-        EXPECT_GT(note->property("contentWidth").toReal(), 0) << "the note is drawn";
         if (!field.counter.isEmpty()) {
             QQuickItem* counter = madePart(field.holder, field.counter);
             ASSERT_TRUE(counter && counter->isVisible());
@@ -259,17 +268,7 @@ TEST_P(MarksAndOpenListsSceneTest, APackageTheUploadRefusesIsMarkedOneWay)
         QQuickItem* box = madePart(part.holder, part.box);
         QQuickItem* note = madePart(part.holder, part.note);
         ASSERT_TRUE(holder && box && note);
-        EXPECT_EQ(outlineOf(box), FieldEditorRules::boxOutlineColor(true)) << "outlined as every refused box";
-        ASSERT_TRUE(note->isVisible()) << "the note shows";
-        EXPECT_EQ(note->property("text").toString(), part.sentence);
-        EXPECT_EQ(note->property("color").value<QColor>(), FieldEditorRules::refusedColor());
-        const QRectF boxShown = sceneRect(box);
-        const QRectF noteShown = sceneRect(note);
-        EXPECT_GE(noteShown.top(), boxShown.bottom() - 0.5) << "the note stands under the boxes";
-        EXPECT_LE(noteShown.top(), boxShown.bottom() + 12) << "right under them";
-        EXPECT_GE(noteShown.left(), boxShown.left() - 0.5);
-        EXPECT_LE(noteShown.right(), sceneRect(holder).right() + 0.5) << "as wide as the boxes at most";
-        EXPECT_GT(note->property("contentWidth").toReal(), 0) << "the note is drawn";
+        ASSERT_NO_FATAL_FAILURE(expectMarkedOneWay(box, note, part.sentence, sceneRect(holder).right()));
         screenshot(QStringLiteral("marked-package-") + QLatin1String(part.name), holder);
     }
 }

@@ -122,6 +122,15 @@ struct LiveListingLegacyShippingCardTest : ::testing::Test, test_support::EbaySy
         return *section;
     }
 
+    /// The card over `card` and the fields, as the live listing editor lays it out.
+    std::unique_ptr<testing_support::QuickScene> cardScene(LiveListingLegacyShippingSection& card)
+    {
+        return testing_support::QuickScene::fromSource(
+            cardHostSource, {.initialProperties = {{"section", QVariant::fromValue(&card)},
+                                                   {"fields", QVariant::fromValue(fields.get())}},
+                             .windowSize = QSize(820, 2400)});
+    }
+
     std::string workingField(std::string_view key)
     {
         const auto& values = workingSnapshots.at(session.draftID).fieldValuesByName;
@@ -218,10 +227,7 @@ TEST_F(LiveListingLegacyShippingCardTest, ThePackageBoxesSpeakTheListingsOwnUnit
     values[std::string(Key::packageDimensionHeight)] = "10";
     values[std::string(Key::packageDimensionUnit)] = "CENTIMETER";
     auto& card = openSection();
-    auto scene = testing_support::QuickScene::fromSource(
-        cardHostSource,
-        {.initialProperties = {{"section", QVariant::fromValue(&card)}, {"fields", QVariant::fromValue(fields.get())}},
-         .windowSize = QSize(820, 2400)});
+    auto scene = cardScene(card);
     const auto boxPart = [&](const char* box, const char* name) {
         QObject* found = testing_support::findObject(scene->item(QString::fromLatin1(box)), QString::fromLatin1(name));
         return found ? found->property("text").toString() : QStringLiteral("<none>");
@@ -257,10 +263,7 @@ TEST_F(LiveListingLegacyShippingCardTest, ARefusedPackageIsNotedUnderItsBoxes)
     values[std::string(Key::packageDimensionHeight)] = "4";
     values[std::string(Key::packageDimensionUnit)] = "INCH";
     auto& card = openSection();
-    auto scene = testing_support::QuickScene::fromSource(
-        cardHostSource,
-        {.initialProperties = {{"section", QVariant::fromValue(&card)}, {"fields", QVariant::fromValue(fields.get())}},
-         .windowSize = QSize(820, 2400)});
+    auto scene = cardScene(card);
     const auto note = [&](const char* name) {
         QQuickItem* found = scene->item(QString::fromLatin1(name));
         return found && found->isVisible() ? found->property("text").toString() : QString();
@@ -286,10 +289,7 @@ TEST_F(LiveListingLegacyShippingCardTest, ARefusedPackageIsNotedUnderItsBoxes)
 TEST_F(LiveListingLegacyShippingCardTest, TheCardIsDrawnWithAndWithoutInternationalShipping)
 {
     auto& card = openSection();
-    auto scene = testing_support::QuickScene::fromSource(
-        cardHostSource,
-        {.initialProperties = {{"section", QVariant::fromValue(&card)}, {"fields", QVariant::fromValue(fields.get())}},
-         .windowSize = QSize(820, 2400)});
+    auto scene = cardScene(card);
     EXPECT_TRUE(scene->item(QStringLiteral("internationalSubheading"))->isVisible());
     EXPECT_EQ(scene->item(QStringLiteral("packageWeightCaption"))->property("text").toString(),
               QStringLiteral("Package weight (optional)"));

@@ -161,6 +161,20 @@ struct SavedDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPubli
         if (requests.size() != sentBefore + 1) return std::nullopt;
         return requests.back();
     }
+    /// `expectFieldsRefused` where an issue is given, and nothing then; else
+    /// `publishedWithFields` as the listing after `listing`, which it moves on.
+    std::optional<RecordedRequest> publishedUnlessRefused(const std::map<std::string, std::string>& fields,
+                                                          const std::string& issue, std::string& listing)
+    {
+        if (!issue.empty()) {
+            expectFieldsRefused(fields, issue);
+            return std::nullopt;
+        }
+        listing = std::to_string(std::stoll(listing) + 1);
+        std::optional<RecordedRequest> request = publishedWithFields(fields, listing);
+        EXPECT_TRUE(request.has_value()) << "one request went to eBay";
+        return request;
+    }
     /// Saves the fixture's draft with these field values in place of its own.
     void saveDraftWithFields(const std::map<std::string, std::string>& fields)
     {
@@ -1360,13 +1374,8 @@ TEST_F(SavedDraftPublishEndToEndTest, AStoredPolicyOrLocationGoesToEbayOnlyAsThe
         SCOPED_TRACE(row.policy + " / " + row.location);
         const std::map<std::string, std::string> fields = {{std::string(Key::fulfillmentPolicyID), row.policy},
                                                            {std::string(Key::merchantLocationKey), row.location}};
-        if (!row.issue.empty()) {
-            expectFieldsRefused(fields, row.issue);
-            continue;
-        }
-        listing = std::to_string(std::stoll(listing) + 1);
-        const std::optional<RecordedRequest> request = publishedWithFields(fields, listing);
-        ASSERT_TRUE(request.has_value());
+        const std::optional<RecordedRequest> request = publishedUnlessRefused(fields, row.issue, listing);
+        if (!request) continue;
         EXPECT_EQ(FakeEbayTrading::requestElementTexts(*request, "SellerShippingProfile/ShippingProfileID"),
                   std::vector<std::string>{row.sentPolicy});
         EXPECT_EQ(FakeEbayTrading::requestElementTexts(*request, "Item/PostalCode"),
@@ -1647,13 +1656,8 @@ TEST_F(SavedDraftPublishEndToEndTest, ADeniedOrDoubtedPolicyLocationOrDurationIs
         std::map<std::string, std::string> fields = {{std::string(Key::fulfillmentPolicyID), row.policy},
                                                      {std::string(Key::merchantLocationKey), row.location}};
         if (!row.duration.empty()) fields[std::string(Key::listingDuration)] = row.duration;
-        if (!row.issue.empty()) {
-            expectFieldsRefused(fields, row.issue);
-            continue;
-        }
-        listing = std::to_string(std::stoll(listing) + 1);
-        const std::optional<RecordedRequest> request = publishedWithFields(fields, listing);
-        ASSERT_TRUE(request.has_value());
+        const std::optional<RecordedRequest> request = publishedUnlessRefused(fields, row.issue, listing);
+        if (!request) continue;
         EXPECT_EQ(FakeEbayTrading::requestElementTexts(*request, "SellerShippingProfile/ShippingProfileID"),
                   std::vector<std::string>{"601"});
         EXPECT_EQ(FakeEbayTrading::requestElementTexts(*request, "Item/PostalCode"), std::vector<std::string>{"97212"});
